@@ -1,0 +1,30 @@
+# Test registration shared by every folder.
+
+# kit_unit_test(NAME SOURCE... LIBS lib...): a GoogleTest program whose tests
+# are registered one by one with CTest.
+function(kit_unit_test name)
+  if(NOT KIT_UNIT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." PROPERTIES LABELS unit)
+endfunction()
+
+# kit_cases(TOOL): one CTest test per folder below tests/cases/TOOL; each runs
+# the real program through tests/run_case.sh and compares what it printed,
+# its exit status and the files it wrote with the folder's expectations.
+function(kit_cases tool)
+  file(GLOB case_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/tests/cases/${tool}/*)
+  foreach(dir IN LISTS case_dirs)
+    if(IS_DIRECTORY ${dir})
+      get_filename_component(case ${dir} NAME)
+      add_test(NAME ${tool}/${case}
+               COMMAND bash ${PROJECT_SOURCE_DIR}/tests/run_case.sh
+                       $<TARGET_FILE:${tool}> ${dir})
+      set_tests_properties(${tool}/${case} PROPERTIES LABELS cases)
+    endif()
+  endforeach()
+endfunction()

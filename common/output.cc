@@ -1,0 +1,13 @@
+#include "common/output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+int finish_standard_output() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
+  std::fprintf(stderr, "Error:  cannot write standard output (%s).\n", reason);
+  return 1;
+}

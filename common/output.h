@@ -1,0 +1,7 @@
+// Checked end of a program's standard output.
+#pragma once
+
+// Flushes standard output and reports whether every write to it succeeded.
+// On failure it says so in one line on standard error (standard output can
+// no longer carry the message) and returns 1; otherwise it returns 0.
+int finish_standard_output();

@@ -1,0 +1,62 @@
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+TEST(ToBinary, DigitsMostSignificantFirst) {
+  struct Case {
+    std::uint32_t value;
+    int bits;
+    const char* digits;
+  } cases[] = {
+      {0, 1, "0"},
+      {1, 1, "1"},
+      {2, 1, "0"},  // only the low bits are written
+      {5, 3, "101"},
+      {0x549, 11, "10101001001"},
+      {0xA9 * 8 | 2, 11, "10101001010"},
+      {0x12345678, 32, "00010010001101000101011001111000"},
+      {0xFFFFFFFF, 32, "11111111111111111111111111111111"},
+      {0x80000000, 32, "10000000000000000000000000000000"},
+      {0x1F, 4, "1111"},
+  };
+  for (const Case& c : cases) {
+    char out[BINARY_DIGITS_MAX + 2];
+    out[c.bits + 1] = '#';
+    to_binary(c.value, c.bits, out);
+    EXPECT_EQ(std::string(out), c.digits) << c.value << " in " << c.bits;
+    EXPECT_EQ(out[c.bits + 1], '#') << "wrote past the terminating zero";
+  }
+}
+
+TEST(IsWhite, ExactlyTheSixCharacters) {
+  for (int c = -128; c < 128; ++c) {
+    bool expected = c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
+                    c == '\f' || c == '\r';
+    EXPECT_EQ(is_white(static_cast<char>(c)), expected) << c;
+  }
+}
+
+TEST(TrimTrailing, RemovesOnlyTrailingWhiteSpace) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"abc \t\r\n", "abc"},
+      {"  abc  ", "  abc"},
+      {" \t\v\f\r\n", ""},
+      {"a b", "a b"},
+      {"x\xA0", "x\xA0"},  // bytes from 128 up are not white space
+  };
+  for (const Case& c : cases) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s", c.in);
+    trim_trailing(buffer);
+    EXPECT_STREQ(buffer, c.out) << '"' << c.in << '"';
+  }
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the kit and runs each tool on the bundled examples (examples/*/run.sh).
+set -eu
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
+for run in examples/*/run.sh; do
+  echo "== $run"
+  bash "$run" "$PWD/build/release"
+done
