@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds the kit and runs every test: unit tests, end-to-end cases and the
-# checks of the generated Verilog and VHDL with real HDL tools.
+# Builds the kit and runs every test: the stages in scripts/check/, in order
+# (unit tests, end-to-end cases, checks of the generated Verilog and VHDL with
+# real HDL tools, and the further stages found there).
 set -eu
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
-cmake --workflow --preset release
+for stage in scripts/check/*.sh; do
+  echo "== $stage"
+  bash "$stage"
+done

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs, on Debian, the packages that building and testing the kit need
-# and that are not there yet. Does nothing when all of them are present.
+# Installs, on Debian, the packages listed in scripts/deps/*.txt (one a line,
+# '#' starts a comment) that are not installed yet. Does nothing when all of
+# them are present.
 set -eu
-packages=(
-  cmake g++ make libgtest-dev            # build and unit tests
-  iverilog yosys verilator ghdl          # checks of the generated HDL
-)
+cd "$(dirname "$0")/deps"
+mapfile -t packages < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' ./*.txt | sort -u)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
