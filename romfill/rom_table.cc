@@ -1,0 +1,227 @@
+#include "romfill/rom_table.h"
+
+#include "common/text.h"
+
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+rom_settings current_rom_settings;
+
+void reset_rom_settings() {
+  current_rom_settings.address_bits = 16;
+  current_rom_settings.data_bits = 32;
+  current_rom_settings.big_endian = true;
+  std::strcpy(current_rom_settings.signal_name, "data");
+}
+
+namespace {
+
+constexpr int WORD_BYTES_MAX = 4;
+// A multiple of every word size, so that no word is split between blocks.
+constexpr std::size_t READ_BLOCK_SIZE = 12 * 5461;
+constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 18;
+constexpr int HEX_DIGITS_MAX = 16;
+
+unsigned char read_block[READ_BLOCK_SIZE];
+char write_buffer[WRITE_BUFFER_SIZE];
+
+// The table is formatted into write_buffer and handed to the stream in
+// large blocks: a big image makes hundreds of millions of bytes of text.
+struct table_writer {
+  std::FILE* file;
+  std::size_t used;
+  bool failed;
+};
+
+void flush_table(table_writer& writer) {
+  if (writer.used != 0 && !writer.failed &&
+      std::fwrite(write_buffer, 1, writer.used, writer.file) != writer.used)
+    writer.failed = true;
+  writer.used = 0;
+}
+
+void put_text(table_writer& writer, const char* text, std::size_t length) {
+  if (WRITE_BUFFER_SIZE - writer.used < length) {
+    flush_table(writer);
+    if (length > WRITE_BUFFER_SIZE) {
+      if (!writer.failed && std::fwrite(text, 1, length, writer.file) != length)
+        writer.failed = true;
+      return;
+    }
+  }
+  std::memcpy(write_buffer + writer.used, text, length);
+  writer.used += length;
+}
+
+void put_text(table_writer& writer, const char* text) {
+  put_text(writer, text, std::strlen(text));
+}
+
+void put_binary(table_writer& writer, std::uint32_t value, int bits) {
+  char digits[BINARY_DIGITS_MAX + 1];
+  to_binary(value, bits, digits);
+  put_text(writer, digits, static_cast<std::size_t>(bits));
+}
+
+// Upper-case hexadecimal without leading zeros, as "%X" writes it.
+void put_hex(table_writer& writer, std::uint64_t value) {
+  char digits[HEX_DIGITS_MAX];
+  int start = HEX_DIGITS_MAX;
+  do {
+    digits[--start] = "0123456789ABCDEF"[value & 15u];
+    value >>= 4;
+  } while (value != 0);
+  put_text(writer, digits + start, static_cast<std::size_t>(HEX_DIGITS_MAX - start));
+}
+
+// The word's value from its bytes in the order read; bytes missing from a
+// partial last word count as zero.
+std::uint32_t assemble_word(const unsigned char* bytes, std::size_t present,
+                            int word_bytes, bool big_endian) {
+  unsigned char word[WORD_BYTES_MAX] = {0, 0, 0, 0};
+  std::memcpy(word, bytes, present);
+  std::uint32_t value = 0;
+  for (int i = 0; i < word_bytes; ++i)
+    value = value << 8 | word[big_endian ? i : word_bytes - 1 - i];
+  return value;
+}
+
+int check_settings(const rom_settings& settings) {
+  if (settings.address_bits < ADDRESS_BITS_MIN ||
+      settings.address_bits > ADDRESS_BITS_MAX) {
+    std::printf("Error:  addrbits is out of range (%d).\n", settings.address_bits);
+    return 1;
+  }
+  int bits = settings.data_bits;
+  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+    std::printf("Error:  databits is out of range.\n");
+    return 1;
+  }
+  return 0;
+}
+
+int report_too_many_words(const char* rom_path, std::uint64_t bytes, int word_bytes,
+                          int address_bits) {
+  unsigned long long words = (bytes + word_bytes - 1) / word_bytes;
+  std::printf("Error:  ROM image '%s' has %llu words, more than %d address bits can count (%llu).\n",
+              rom_path, words, address_bits, 1ull << address_bits);
+  return 1;
+}
+
+int report_read_error(const char* rom_path) {
+  std::printf("Error:  Can't read '%s'.\n", rom_path);
+  return 1;
+}
+
+// An image too big for the address bits is refused before anything is
+// written when its size is known in advance (a regular file).
+int check_image_size(const char* rom_path, int word_bytes, int address_bits) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(rom_path, error)) return 0;
+  std::uintmax_t bytes = std::filesystem::file_size(rom_path, error);
+  if (error) return 0;
+  std::uint64_t capacity = 1ull << address_bits;
+  if ((bytes + word_bytes - 1) / word_bytes <= capacity) return 0;
+  return report_too_many_words(rom_path, bytes, word_bytes, address_bits);
+}
+
+// Counts the bytes left in the image, for the message about an image that
+// turned out too big while it was being read.
+int report_rest_too_big(const char* rom_path, std::FILE* image, std::uint64_t bytes_seen,
+                        int word_bytes, int address_bits) {
+  std::uint64_t bytes = bytes_seen;
+  std::size_t got;
+  while ((got = std::fread(read_block, 1, READ_BLOCK_SIZE, image)) != 0) bytes += got;
+  if (std::ferror(image)) return report_read_error(rom_path);
+  return report_too_many_words(rom_path, bytes, word_bytes, address_bits);
+}
+
+void put_time_line(table_writer& writer, const char* indentation) {
+  std::time_t now = std::time(nullptr);
+  const char* text = std::ctime(&now);  // 24 characters and a line feed
+  put_text(writer, indentation);
+  put_text(writer, "-- trelm output.  ");
+  put_text(writer, text != nullptr ? text : "(unknown time)\n");
+}
+
+struct line_layout {
+  const char* indentation;
+  std::size_t indentation_length;
+  const char* signal_name;
+  std::size_t signal_name_length;
+  int address_bits;
+  int data_bits;
+};
+
+void put_word_line(table_writer& writer, const line_layout& layout, std::uint64_t index,
+                   std::uint64_t offset, std::uint32_t value) {
+  put_text(writer, layout.indentation, layout.indentation_length);
+  put_text(writer, "when \"", 6);
+  put_binary(writer, static_cast<std::uint32_t>(index), layout.address_bits);
+  put_text(writer, "\" =>  ", 6);
+  put_text(writer, layout.signal_name, layout.signal_name_length);
+  put_text(writer, " <= \"", 5);
+  put_binary(writer, value, layout.data_bits);
+  put_text(writer, "\";  -- ", 7);
+  put_hex(writer, offset);
+  put_text(writer, " = ", 3);
+  put_hex(writer, value);
+  put_text(writer, "\n", 1);
+}
+
+// Writes one line per word of the open image; 1 after an error message.
+int put_word_lines(table_writer& writer, const line_layout& layout, const char* rom_path,
+                   std::FILE* image, bool big_endian) {
+  const int word_bytes = layout.data_bits / 8;
+  const std::uint64_t capacity = 1ull << layout.address_bits;
+  std::uint64_t index = 0;
+  std::size_t got;
+  do {
+    got = std::fread(read_block, 1, READ_BLOCK_SIZE, image);
+    for (std::size_t at = 0; at < got && !writer.failed; at += word_bytes) {
+      if (index == capacity)
+        return report_rest_too_big(rom_path, image, index * word_bytes + (got - at),
+                                   word_bytes, layout.address_bits);
+      std::size_t present = got - at < std::size_t(word_bytes) ? got - at : word_bytes;
+      std::uint32_t value = assemble_word(read_block + at, present, word_bytes, big_endian);
+      put_word_line(writer, layout, index, index * word_bytes, value);
+      ++index;
+    }
+  } while (got == READ_BLOCK_SIZE && !writer.failed);
+  if (std::ferror(image)) return report_read_error(rom_path);
+  return 0;
+}
+
+}  // namespace
+
+int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation) {
+  const rom_settings& settings = current_rom_settings;
+  if (check_settings(settings) != 0) return 1;
+  std::FILE* image = std::fopen(rom_path, "rb");
+  if (image == nullptr) {
+    std::printf("Error:  Can't open '%s'.\n", rom_path);
+    return 1;
+  }
+  const int word_bytes = settings.data_bits / 8;
+  if (check_image_size(rom_path, word_bytes, settings.address_bits) != 0) {
+    std::fclose(image);
+    return 1;
+  }
+  line_layout layout = {indentation, std::strlen(indentation), settings.signal_name,
+                        std::strlen(settings.signal_name), settings.address_bits,
+                        settings.data_bits};
+  table_writer writer = {out, 0, false};
+  put_time_line(writer, indentation);
+  int result = put_word_lines(writer, layout, rom_path, image, settings.big_endian);
+  std::fclose(image);
+  if (result != 0) return 1;
+  flush_table(writer);
+  if (writer.failed) {
+    std::printf("Error:  Can't write the ROM table.\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,165 @@
+#include "romfill/staged_output.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int BESIDE_NAME_TRIES = 100;
+constexpr std::size_t COPY_BLOCK_SIZE = 1 << 16;
+
+char copy_block[COPY_BLOCK_SIZE];
+
+bool copy_path(char* to, const char* from) {
+  if (std::strlen(from) >= PATH_SIZE) return false;
+  std::strcpy(to, from);
+  return true;
+}
+
+// The file that is really replaced: a symbolic link stays, its target (which
+// may not exist yet) gets the new text.
+bool find_target(const char* output_path, char* target) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(output_path, error))) return copy_path(target, output_path);
+  fs::path resolved = fs::weakly_canonical(output_path, error);
+  return !error && copy_path(target, resolved.string().c_str());
+}
+
+// Only a regular file, or no file at all, is replaced by renaming; devices,
+// pipes and the like are written to directly.
+bool may_rename_over(const char* target) {
+  std::error_code error;
+  fs::file_status status = fs::status(target, error);
+  return status.type() == fs::file_type::regular || status.type() == fs::file_type::not_found;
+}
+
+// Creates "<target>.trelm-new", or with a number added when that name is
+// taken, exclusively so that no other file is ever overwritten.
+std::FILE* create_beside(const char* target, char* beside_path) {
+  for (int attempt = 0; attempt < BESIDE_NAME_TRIES; ++attempt) {
+    int length = attempt == 0
+                     ? std::snprintf(beside_path, PATH_SIZE, "%s.trelm-new", target)
+                     : std::snprintf(beside_path, PATH_SIZE, "%s.trelm-new%d", target, attempt);
+    if (length < 0 || length >= PATH_SIZE) return nullptr;
+    if (std::FILE* file = std::fopen(beside_path, "wx")) return file;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(beside_path, error))) return nullptr;
+  }
+  return nullptr;
+}
+
+int report_write_error(const char* path) {
+  std::printf("Error:  Can't write '%s'.\n", path);
+  return 1;
+}
+
+int fail_beside(staged_output& stage) {
+  std::remove(stage.beside_path);
+  return 1;
+}
+
+// An existing output that cannot be opened for writing is refused as it
+// would be without the staging file, although its folder allows renaming.
+bool existing_target_writable(const char* target) {
+  std::error_code error;
+  if (!fs::exists(target, error)) return true;
+  std::FILE* probe = std::fopen(target, "ab");
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  return true;
+}
+
+// Gives the new text the permission bits of the file it replaces.
+bool keep_permissions(const char* target, const char* beside_path) {
+  std::error_code error;
+  fs::file_status old_status = fs::status(target, error);
+  if (old_status.type() == fs::file_type::not_found) return true;  // a new output
+  if (error) return false;
+  fs::permissions(beside_path, old_status.permissions(), error);
+  return !error;
+}
+
+int commit_beside(staged_output& stage, const char* output_path) {
+  bool written = std::fflush(stage.file) == 0 && !std::ferror(stage.file);
+  written = std::fclose(stage.file) == 0 && written;
+  stage.file = nullptr;
+  if (!written) {
+    report_write_error(output_path);
+    return fail_beside(stage);
+  }
+  if (!existing_target_writable(stage.target)) {
+    std::printf("Error opening '%s'.\n", output_path);
+    return fail_beside(stage);
+  }
+  bool replaced = keep_permissions(stage.target, stage.beside_path);
+  if (replaced) {
+    std::error_code error;
+    fs::rename(stage.beside_path, stage.target, error);
+    replaced = !error;
+  }
+  if (!replaced) {
+    std::printf("Error:  Can't replace '%s'.\n", output_path);
+    return fail_beside(stage);
+  }
+  return 0;
+}
+
+// Copies the anonymous temporary file into the output, every step checked.
+int copy_into_output(std::FILE* temp, const char* output_path) {
+  if (std::fflush(temp) != 0 || std::ferror(temp)) {
+    std::printf("Error:  Can't write temp file.\n");
+    return 1;
+  }
+  std::FILE* out = std::fopen(output_path, "w");
+  if (out == nullptr) {
+    std::printf("Error opening '%s'.\n", output_path);
+    return 1;
+  }
+  std::rewind(temp);
+  bool written = true;
+  std::size_t got;
+  while (written && (got = std::fread(copy_block, 1, COPY_BLOCK_SIZE, temp)) != 0)
+    written = std::fwrite(copy_block, 1, got, out) == got;
+  bool read_failed = std::ferror(temp) != 0;
+  written = std::fclose(out) == 0 && written;
+  if (read_failed) {
+    std::printf("Error:  Can't read temp file.\n");
+    return 1;
+  }
+  return written ? 0 : report_write_error(output_path);
+}
+
+}  // namespace
+
+int open_staged_output(const char* output_path, staged_output& stage) {
+  stage.file = nullptr;
+  stage.beside = false;
+  stage.beside_path[0] = '\0';
+  if (find_target(output_path, stage.target) && may_rename_over(stage.target)) {
+    stage.file = create_beside(stage.target, stage.beside_path);
+    stage.beside = stage.file != nullptr;
+  }
+  if (stage.file == nullptr) stage.file = std::tmpfile();
+  if (stage.file == nullptr) {
+    std::printf("Error opening temp file.\n");
+    return 1;
+  }
+  return 0;
+}
+
+int commit_staged_output(staged_output& stage, const char* output_path) {
+  if (stage.beside) return commit_beside(stage, output_path);
+  int result = copy_into_output(stage.file, output_path);
+  std::fclose(stage.file);
+  stage.file = nullptr;
+  return result;
+}
+
+void discard_staged_output(staged_output& stage) {
+  if (stage.file != nullptr) std::fclose(stage.file);
+  stage.file = nullptr;
+  if (stage.beside) std::remove(stage.beside_path);
+}

@@ -1,0 +1,154 @@
+#include "romfill/template.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+struct filled {
+  int result;
+  std::string text;
+  std::string messages;
+};
+
+std::string temp_path(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+std::FILE* file_holding(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  return file;
+}
+
+std::string read_all(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char block[4096];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) != 0) text.append(block, got);
+  return text;
+}
+
+// Fills `template_text` from an image of two bytes, 0x5A 0xC3.
+filled fill(const std::string& template_text) {
+  std::string rom = temp_path("template_test.bin");
+  std::ofstream(rom, std::ios::binary) << "\x5A\xC3";
+  std::FILE* in = file_holding(template_text);
+  std::FILE* out = std::tmpfile();
+  testing::internal::CaptureStdout();
+  int result = fill_template(rom.c_str(), in, "t.vhd", out, "o.vhd");
+  std::string messages = testing::internal::GetCapturedStdout();
+  std::string text = read_all(out);
+  std::fclose(in);
+  std::fclose(out);
+  return {result, std::regex_replace(text, std::regex("(-- trelm output\\.  ).{24}\n"), "$1TIME\n"),
+          messages};
+}
+
+TEST(FillTemplate, LinesOutsideRegionsAreTrimmedAndEndedByOneLineFeed) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"a", "a\n"},
+      {"a \t\r\n\r\n  b  \n", "a\n\n  b\n"},
+      {"x\v\f\n", "x\n"},
+      // Pieces of 255 characters: a line that fills one gets an empty line after it.
+      {std::string(255, 'a') + "\n", std::string(255, 'a') + "\n\n"},
+      {std::string(254, 'a') + "\r\n", std::string(254, 'a') + "\n\n"},
+      {std::string(254, 'a') + "\n", std::string(254, 'a') + "\n"},
+      {std::string(300, 'b') + "\nc\n", std::string(255, 'b') + "\n" + std::string(45, 'b') + "\nc\n"},
+      // A piece boundary inside trailing blanks leaves an empty piece.
+      {std::string(250, 'd') + std::string(10, ' ') + "\n", std::string(250, 'd') + "\n\n"},
+      // Not a directive as first word: ordinary text; bad widths matter only at a start line.
+      {"x --start_of_rom\n--addrbits 0\n--databits nine\n", "x --start_of_rom\n--addrbits 0\n--databits nine\n"},
+  };
+  for (const Case& c : cases) {
+    filled f = fill(c.in);
+    EXPECT_EQ(f.result, 0);
+    EXPECT_EQ(f.messages, "");
+    EXPECT_EQ(f.text, c.out) << c.in;
+  }
+}
+
+const char* const WORD_8_BIG =
+    "-- trelm output.  TIME\n"
+    "when \"00\" =>  d <= \"01011010\";  -- 0 = 5A\n"
+    "when \"01\" =>  d <= \"11000011\";  -- 1 = C3\n";
+
+std::string indented(const std::string& lines, const std::string& indentation) {
+  std::string text;
+  for (std::size_t at = 0; at < lines.size();) {
+    std::size_t end = lines.find('\n', at) + 1;
+    text += indentation + lines.substr(at, end - at);
+    at = end;
+  }
+  return text;
+}
+
+TEST(FillTemplate, DirectivesAndRegions) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"--addrbits 2\n--DataBits 8 ignored\n  --VARNAME d\n--start_of_rom\nold\n--end_of_rom\nafter\n",
+       std::string("--addrbits 2\n--DataBits 8 ignored\n  --VARNAME d\n--start_of_rom\n") + WORD_8_BIG +
+           "--end_of_rom\nafter\n"},
+      // Directives inside a region take effect without being written.
+      {"--start_of_rom  \r\n--addrbits 3\n--databits 16\n--little-endian\n--varname q\n--END_OF_ROM\n"
+       "--start_of_rom\n--end_of_rom\n",
+       "--start_of_rom\n-- trelm output.  TIME\n"
+       "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = 5AC30000\n"
+       "--END_OF_ROM\n--start_of_rom\n-- trelm output.  TIME\n"
+       "when \"000\" =>  q <= \"1100001101011010\";  -- 0 = C35A\n--end_of_rom\n"},
+      // A further start line inside a region gets its own block; without an
+      // end line every later line is dropped.
+      {"--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\nold\n --start_of_rom x\nold\n",
+       std::string("--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\n") +
+           indented(WORD_8_BIG, "\t") + " --start_of_rom x\n" + indented(WORD_8_BIG, " ")},
+      // A signal name of 127 characters fits.
+      {"--varname " + std::string(127, 'n') + "\n", "--varname " + std::string(127, 'n') + "\n"},
+  };
+  for (const Case& c : cases) {
+    filled f = fill(c.in);
+    EXPECT_EQ(f.result, 0) << f.messages;
+    EXPECT_EQ(f.text, c.out) << c.in;
+  }
+}
+
+TEST(FillTemplate, DirectiveErrorsNameTheLine) {
+  struct Case {
+    std::string in, message;
+  } cases[] = {
+      {"--addrbits\n", "Error:  --addrbits without a value in line 1.\n"},
+      {"a\n\n  --DATABITS \t\r\n", "Error:  --databits without a value in line 3.\n"},
+      {"--start_of_rom\n--varname\n", "Error:  --varname without a value in line 2.\n"},
+      {std::string(300, 'x') + "\n--addrbits\n", "Error:  --addrbits without a value in line 2.\n"},
+      {"\n--varname " + std::string(128, 'n') + "\n",
+       "Error:  signal name longer than 127 characters in line 2.\n"},
+      {"--addrbits 1\n--start_of_rom\n", "Error:  addrbits is out of range (1).\n"},
+      {"--addrbits 99999999999\n--start_of_rom\n", "Error:  addrbits is out of range (2147483647).\n"},
+      {"--databits +8x\n--addrbits -2\n--start_of_rom\n", "Error:  addrbits is out of range (-2).\n"},
+  };
+  for (const Case& c : cases) {
+    filled f = fill(c.in);
+    EXPECT_EQ(f.result, 1) << c.in;
+    EXPECT_EQ(f.messages, c.message) << c.in;
+  }
+}
+
+TEST(FillTemplate, SettingsStartAtTheirInitialValuesEveryRun) {
+  EXPECT_EQ(fill("--addrbits 2\n--databits 8\n--varname d\n--little-endian\n").result, 0);
+  filled f = fill("--start_of_rom\n");
+  EXPECT_EQ(f.text,
+            "--start_of_rom\n-- trelm output.  TIME\n"
+            "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = 5AC30000\n");
+}
+
+}  // namespace
