@@ -1,0 +1,197 @@
+#include "microcode/catalogue.h"
+
+#include "microcode/summary_writer.h"
+#include "microcode/table.h"
+#include "microcode/verilog_writer.h"
+
+#include <cstring>
+
+int field_count = 0;
+field_catalogue catalogue[MAXFIELDS];
+
+namespace {
+
+// Rows are reported by their 1-based line in the table as stored.
+int line_of(int row) { return row + 1; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+bool same_ignoring_case(const char* a, const char* b) {
+  while (*a != '\0' && upper(*a) == upper(*b)) ++a, ++b;
+  return upper(*a) == upper(*b);
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_identifier_char(char c) {
+  return is_letter(c) || is_digit(c) || c == '_' || c == '$';
+}
+
+bool is_identifier_tail(const char* text) {
+  if (*text == '\0') return false;
+  for (; *text != '\0'; ++text)
+    if (!is_identifier_char(*text)) return false;
+  return true;
+}
+
+bool is_identifier(const char* text) {
+  return (is_letter(*text) || *text == '_') && is_identifier_tail(text);
+}
+
+void discover_fields() {
+  field_count = 0;
+  if (table.row_count == 0) return;
+  while (field_count < MAXFIELDS) {
+    const char* name = table_cell(ROW_HEADER, field_column(field_count));
+    if (name == nullptr) return;  // header cells from 14 on are never empty
+    ++field_count;
+  }
+}
+
+int check_field_names() {
+  for (int p = 0; p < field_count; ++p) {
+    if (!is_identifier(field_name(p))) {
+      std::printf("Error:  line %d: field name \"%s\" is not a Verilog identifier.\n",
+                  line_of(ROW_HEADER), field_name(p));
+      return 1;
+    }
+    for (int q = 0; q < p; ++q) {
+      if (std::strcmp(field_name(p), field_name(q)) == 0) {
+        std::printf("Error:  line %d: field name \"%s\" is used twice.\n",
+                    line_of(ROW_HEADER), field_name(p));
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+bool is_catalogued(const field_catalogue& field, const char* value) {
+  for (int k = 0; k < field.value_count; ++k)
+    if (same_ignoring_case(field.values[k], value)) return true;
+  return false;
+}
+
+int catalogue_field(int p) {
+  field_catalogue& field = catalogue[p];
+  field.value_count = 0;
+  for (int r = ROW_DEFAULTS; r < table.row_count; ++r) {
+    const char* value = table_cell(r, field_column(p));
+    if (value == nullptr || is_catalogued(field, value)) continue;
+    field.values[field.value_count++] = value;
+    if (field.value_count == MAXCELLS) {
+      std::printf("Error:  gen_unique() MAXCELLS\n");
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// The default item of a field's case statement names the defaults row's value.
+int check_defaults() {
+  for (int p = 0; p < field_count; ++p) {
+    if (catalogue[p].value_count == 0) {
+      std::printf("Error:  line %d: field %s has no values.\n",
+                  line_of(ROW_HEADER), field_name(p));
+      return 1;
+    }
+    if (table_cell(ROW_DEFAULTS, field_column(p)) == nullptr) {
+      std::printf("Error:  line %d: field %s has no default value.\n",
+                  line_of(ROW_DEFAULTS), field_name(p));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool has_field_values(int row) {
+  for (int p = 0; p < field_count; ++p)
+    if (table_cell(row, field_column(p)) != nullptr) return true;
+  return false;
+}
+
+int check_values(int row) {
+  for (int p = 0; p < field_count; ++p) {
+    const char* value = table_cell(row, field_column(p));
+    if (value != nullptr && !is_identifier_tail(value)) {
+      std::printf("Error:  line %d: value \"%s\" of field %s cannot follow %s_MC_ "
+                  "in an identifier.\n",
+                  line_of(row), value, field_name(p), field_name(p));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// The step as atoi reads it (white space, sign, digits), kept within 0..8
+// so that large numbers cannot overflow.
+bool step_in_range(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  int step = 0;
+  for (; is_digit(*text) && step <= 7; ++text) step = step * 10 + (*text - '0');
+  return step <= 7 && (!negative || step == 0);
+}
+
+// Checks a microcode row whose values will be written at an address.
+int check_addressed_row(int row, int group) {
+  if (group < 0) {
+    std::printf("Error:  line %d: field values before the first instruction.\n",
+                line_of(row));
+    return 1;
+  }
+  if (check_values(row)) return 1;
+  if (!step_in_range(cell_text(row, COL_STEP))) {
+    std::printf("Error:  line %d: the step is outside 0 to 7.\n", line_of(row));
+    return 1;
+  }
+  if (parse_opcode(table_cell(group, COL_OPCODE)) < 0) {
+    std::printf("Error:  line %d: the opcode has no two hexadecimal digits.\n",
+                line_of(group));
+    return 1;
+  }
+  return 0;
+}
+
+// The summary keeps the last flags text of a group in FLAGS_SIZE bytes.
+int check_flags(int row) {
+  const char* flags = table_cell(row, COL_FLAGS);
+  if (flags != nullptr && std::strlen(flags) >= FLAGS_SIZE) {
+    std::printf("Error:  line %d: the flags text is longer than %d characters.\n",
+                line_of(row), FLAGS_SIZE - 1);
+    return 1;
+  }
+  return 0;
+}
+
+int check_rows() {
+  if (table.row_count > ROW_DEFAULTS && check_values(ROW_DEFAULTS)) return 1;
+  int group = -1;
+  for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
+    if (starts_group(r)) group = r;
+    if (has_field_values(r) && check_addressed_row(r, group)) return 1;
+    if (group >= 0 && check_flags(r)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* field_name(int p) { return table_cell(ROW_HEADER, field_column(p)); }
+
+int field_width(int value_count) {
+  int width = 1;
+  while (width < 32 && (1LL << width) < value_count) ++width;
+  return width;
+}
+
+int gen_unique() {
+  discover_fields();
+  for (int p = 0; p < MAXFIELDS; ++p) catalogue[p].value_count = 0;
+  if (check_field_names()) return 1;
+  for (int p = 0; p < field_count; ++p)
+    if (catalogue_field(p)) return 1;
+  if (check_defaults()) return 1;
+  return check_rows();
+}

@@ -1,0 +1,27 @@
+// The control fields named in the header row and the distinct values of each.
+#pragma once
+
+constexpr int MAXFIELDS = 32;
+constexpr int MAXCELLS = 64;  // value slots; a field may use 63 of them
+
+struct field_catalogue {
+  int value_count;
+  const char* values[MAXCELLS];  // cell texts of the table; code = index
+};
+
+extern int field_count;
+extern field_catalogue catalogue[MAXFIELDS];
+
+// Finds the fields, catalogues their values and checks that the table can be
+// written as Verilog. Returns 0 on success, 1 after printing the message.
+int gen_unique();
+
+// Bits of a field with `value_count` values: the smallest w >= 1 with
+// 2^w >= value_count.
+int field_width(int value_count);
+
+// Field p's name, from the header row.
+const char* field_name(int p);
+
+// The table column of field p.
+constexpr int field_column(int p) { return 14 + p; }

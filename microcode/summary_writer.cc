@@ -1,0 +1,55 @@
+#include "microcode/summary_writer.h"
+
+#include "microcode/framing.h"
+#include "microcode/table.h"
+
+namespace {
+
+// The end of the group that starts at `first`: the next row that starts a
+// group, or the end of the table.
+int group_end(int first) {
+  int row = first + 1;
+  while (row < table.row_count && !starts_group(row)) ++row;
+  return row;
+}
+
+// The last non-empty flags cell of the group (cells from column 14 on are
+// never stored empty).
+const char* group_flags(int first, int end) {
+  const char* flags = "";
+  for (int r = first; r < end; ++r)
+    if (table_cell(r, COL_FLAGS) != nullptr) flags = table_cell(r, COL_FLAGS);
+  return flags;
+}
+
+void write_instruction(std::FILE* out, int first, int end) {
+  std::fprintf(out, "//--,%s,\"%s\",%s,%s", cell_text(first, COL_MNEMONIC),
+               cell_text(first, COL_MODE), cell_text(first, COL_OPCODE),
+               cell_text(first, COL_CLOCKS));
+  std::fprintf(out, ",%d,%s\n", end - first, group_flags(first, end));
+}
+
+}  // namespace
+
+void write_summary(std::FILE* out) {
+  write_rule(out);
+  write_rule(out);
+  std::fputs("\n", out);
+  write_rule(out);
+  write_rule(out);
+  std::fputs("//--,Torvane-6502 Opcode Summary\n", out);
+  std::fputs("//--  \n", out);
+  std::fputs("//--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n", out);
+  // Rows before the first instruction belong to no group and are skipped.
+  int row = ROW_FIRST_MICROCODE;
+  while (row < table.row_count && !starts_group(row)) ++row;
+  while (row < table.row_count) {
+    int end = group_end(row);
+    write_instruction(out, row, end);
+    row = end;
+  }
+  std::fputs("//--\n//--\n", out);
+  write_rule(out);
+  write_rule(out);
+  std::fputs("\n\n", out);
+}

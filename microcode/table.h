@@ -1,0 +1,54 @@
+// The microcode table: one row per line of the table file, cut into cells.
+#pragma once
+
+#include <cstdio>
+
+constexpr int MAXROWS = 2048;
+constexpr int MAXCOLUMNS = 64;
+constexpr int LINE_SIZE = 512;  // 511 characters, line end included, and a zero
+
+constexpr int COL_MNEMONIC = 0;
+constexpr int COL_MODE = 1;
+constexpr int COL_OPCODE = 2;
+constexpr int COL_CLOCKS = 3;
+constexpr int COL_STEP = 13;
+constexpr int COL_FIRST_FIELD = 14;
+constexpr int COL_FLAGS = 30;
+
+constexpr int ROW_HEADER = 0;
+constexpr int ROW_DEFAULTS = 1;
+constexpr int ROW_FIRST_MICROCODE = 2;
+
+struct table_row {
+  char line[LINE_SIZE];
+  char* cells[MAXCOLUMNS];  // null when absent; otherwise points into line
+};
+
+struct microcode_table {
+  table_row rows[MAXROWS];
+  int row_count;
+};
+
+extern microcode_table table;
+
+// Reads the table file at `path` (or from an open stream) into `table`.
+// Returns 0 on success, 1 after printing the message of a failure.
+int read_table(const char* path);
+int read_table_file(std::FILE* file);
+
+// Quote-aware cell splitter. With a text it starts splitting that text and
+// returns its first cell; with null it returns the next cell of the same
+// text, or null once the text is exhausted. Cuts the text in place.
+char* split_cell(char* text);
+
+// Maps a-z to A-Z and removes trailing white space, in place.
+char* normalize_text(char* text);
+
+// The cell at (row, column), or null when it is absent.
+const char* table_cell(int row, int column);
+
+// The cell's text, or "" when it is absent.
+const char* cell_text(int row, int column);
+
+// Whether row `row` starts an instruction group (its first cell is filled).
+bool starts_group(int row);
