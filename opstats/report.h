@@ -1,0 +1,52 @@
+// Opcode frequency report of an execution log: one 4-byte record per
+// executed instruction, the opcode in its first byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+constexpr int OPCODE_COUNT = 256;
+constexpr int RECORD_BYTES = 4;
+
+// The log is read in blocks of this size into one fixed buffer.
+constexpr std::size_t READ_BLOCK_BYTES = std::size_t{1} << 20;
+
+// How often each opcode occurs, and the number of records counted.
+struct opcode_tally {
+  std::uint64_t count[OPCODE_COUNT];
+  std::uint64_t total;
+};
+
+// One line of the report.
+struct opcode_stat {
+  const char* name;  // from opcode_names, or nullptr when it has none
+  int opcode;
+  std::uint64_t count;
+};
+
+void clear_tally(opcode_tally* tally);
+
+// Adds the opcodes of the complete records in data[0, size) to `tally` and
+// returns the number of bytes they take: size rounded down to a multiple of
+// RECORD_BYTES. The rest, a partial record, is left to the caller.
+std::size_t count_records(const unsigned char* data, std::size_t size,
+                          opcode_tally* tally);
+
+// Reads `log` to its end and adds its complete records to `tally`; a partial
+// record at the end is ignored. A read error is reported on `out`, naming
+// `path`, and returns 1.
+int count_log(std::FILE* log, const char* path, opcode_tally* tally,
+              std::FILE* out);
+
+// Fills `stats` from `tally`, most frequent first, equal counts in ascending
+// order of opcode.
+void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]);
+
+// Writes the report of `tally` on `out`; with no record counted it writes
+// the error message instead and returns 1.
+int write_report(const opcode_tally* tally, std::FILE* out);
+
+// The whole program: checks the command line, counts the log it names and
+// writes the report, every message on `out`. Returns the exit status.
+int run_vistal(int argc, const char* const* argv, std::FILE* out);

@@ -1,0 +1,224 @@
+#include "opstats/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+// Everything written to `file` since it was opened.
+std::string contents(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+std::string report_text(const opcode_tally& tally, int* status) {
+  std::FILE* out = std::tmpfile();
+  *status = write_report(&tally, out);
+  std::string text = contents(out);
+  std::fclose(out);
+  return text;
+}
+
+struct count_case {
+  const char* what;
+  bytes data;
+  std::size_t counted_bytes;
+  std::vector<std::pair<int, std::uint64_t>> counts;  // every nonzero count
+};
+
+TEST(count_records, counts_the_first_byte_of_every_complete_record) {
+  const count_case cases[] = {
+      {"empty", {}, 0, {}},
+      {"shorter than a record", {0xA9, 0xA9, 0xA9}, 0, {}},
+      {"one record", {0xA9, 1, 2, 3}, 4, {{0xA9, 1}}},
+      {"trailing piece ignored", {0x60, 0, 0, 0, 0x4C, 0x4C}, 4, {{0x60, 1}}},
+      {"other bytes never count",
+       {0xEA, 0xA9, 0xA9, 0xA9, 0xEA, 0x02, 0x02, 0x02, 0x00, 0xEA, 0xEA, 0xEA},
+       12, {{0x00, 1}, {0xEA, 2}}},
+      {"a run longer than one group of records",
+       {0xCA, 0, 0, 0, 0xCA, 0, 0, 0, 0xCA, 0, 0, 0, 0xCA, 0, 0, 0,
+        0xCA, 0, 0, 0, 0xCA, 0, 0, 0, 0xCA, 0, 0, 0},
+       28, {{0xCA, 7}}},
+      {"lowest and highest opcode", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 8,
+       {{0x00, 1}, {0xFF, 1}}},
+  };
+  for (const count_case& c : cases) {
+    opcode_tally tally;
+    clear_tally(&tally);
+    EXPECT_EQ(count_records(c.data.data(), c.data.size(), &tally), c.counted_bytes)
+        << c.what;
+    std::uint64_t expected[OPCODE_COUNT] = {};
+    std::uint64_t expected_total = 0;
+    for (const auto& [opcode, count] : c.counts) {
+      expected[opcode] = count;
+      expected_total += count;
+    }
+    for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode) {
+      EXPECT_EQ(tally.count[opcode], expected[opcode]) << c.what << " " << opcode;
+    }
+    EXPECT_EQ(tally.total, expected_total) << c.what;
+  }
+}
+
+TEST(count_records, adds_to_what_was_counted_before) {
+  const unsigned char data[] = {0xE8, 0, 0, 0, 0xC8, 0, 0, 0};
+  opcode_tally tally;
+  clear_tally(&tally);
+  count_records(data, sizeof data, &tally);
+  count_records(data, 4, &tally);
+  EXPECT_EQ(tally.count[0xE8], 2u);
+  EXPECT_EQ(tally.count[0xC8], 1u);
+  EXPECT_EQ(tally.total, 3u);
+}
+
+// Opcode of record r in the generated logs: every value, unevenly mixed.
+unsigned char pattern_opcode(std::size_t r) {
+  return static_cast<unsigned char>((r * r + 7 * r) % 253 + (r % 5 == 0 ? 3 : 0));
+}
+
+TEST(count_log, counts_across_read_blocks_and_ignores_the_trailing_piece) {
+  // Two full blocks, then a part of one that ends in half a record.
+  const std::size_t records = 2 * READ_BLOCK_BYTES / RECORD_BYTES + 12345;
+  std::FILE* log = std::tmpfile();
+  std::uint64_t expected[OPCODE_COUNT] = {};
+  for (std::size_t r = 0; r < records; ++r) {
+    const unsigned char record[RECORD_BYTES] = {pattern_opcode(r), 0xA9, 0x00,
+                                                static_cast<unsigned char>(r)};
+    std::fwrite(record, 1, sizeof record, log);
+    ++expected[record[0]];
+  }
+  const unsigned char piece[] = {0x02, 0x02};
+  std::fwrite(piece, 1, sizeof piece, log);
+  std::rewind(log);
+
+  std::FILE* out = std::tmpfile();
+  opcode_tally tally;
+  clear_tally(&tally);
+  EXPECT_EQ(count_log(log, "log", &tally, out), 0);
+  EXPECT_EQ(contents(out), "");
+  std::fclose(out);
+  std::fclose(log);
+
+  EXPECT_EQ(tally.total, records);
+  for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode) {
+    EXPECT_EQ(tally.count[opcode], expected[opcode]) << opcode;
+  }
+}
+
+TEST(sort_stats, largest_count_first_and_equal_counts_by_opcode) {
+  opcode_tally tally;
+  clear_tally(&tally);
+  tally.count[0xFF] = 1;
+  tally.count[0xA9] = 5;
+  tally.count[0x02] = 5;
+  tally.count[0x00] = 7;
+  tally.total = 18;
+  opcode_stat stats[OPCODE_COUNT];
+  sort_stats(&tally, stats);
+
+  const int leading[] = {0x00, 0x02, 0xA9, 0xFF};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(stats[i].opcode, leading[i]) << i;
+  EXPECT_EQ(stats[0].count, 7u);
+  EXPECT_STREQ(stats[0].name, "BRK IMP");
+  EXPECT_EQ(stats[1].name, nullptr);
+  EXPECT_STREQ(stats[2].name, "LDA IMM");
+  EXPECT_EQ(stats[3].name, nullptr);
+  // The opcodes that never occur follow in ascending order.
+  int previous = -1;
+  for (int i = 4; i < OPCODE_COUNT; ++i) {
+    EXPECT_EQ(stats[i].count, 0u);
+    EXPECT_GT(stats[i].opcode, previous);
+    previous = stats[i].opcode;
+  }
+}
+
+struct line_case {
+  int opcode;
+  std::uint64_t count;
+  std::uint64_t total;
+  const char* line;
+};
+
+TEST(write_report, line_forms_and_percentages) {
+  // The rest of each total goes to opcode 0x03, which has no name.
+  const line_case cases[] = {
+      {0xA9, 2, 3, "LDA IMM       66.6667\n"},
+      {0x00, 1, 3, "BRK IMP       33.3333\n"},
+      {0x94, 1, 1, "STY Z-PAGE,X 100.0000\n"},
+      {0xB1, 1, 8, "LDA (IND),Y   12.5000\n"},
+      {0x6C, 1, 256, "JMP (IND)      0.3906\n"},
+      {0xEA, 1, 3000000, "NOP IMP        0.0000\n"},
+      {0xEA, 999999, 1000000, "NOP IMP       99.9999\n"},
+      {0x02, 1, 1, "0x02         100.0000\n"},
+      {0xFF, 1, 4, "0xFF          25.0000\n"},
+      {0x80, 1, 7, "0x80          14.2857\n"},
+      // Counts beyond 32 bits.
+      {0xA9, 3ull << 31, 1ull << 33, "LDA IMM       75.0000\n"},
+      {0x03, 5ull << 32, 5ull << 32, "0x03         100.0000\n"},
+  };
+  for (const line_case& c : cases) {
+    opcode_tally tally;
+    clear_tally(&tally);
+    tally.count[c.opcode] = c.count;
+    tally.count[0x03] += c.total - c.count;
+    tally.total = c.total;
+    int status = -1;
+    const std::string text = report_text(tally, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(("\n" + text).find(std::string("\n") + c.line), std::string::npos)
+        << c.line << "in:\n" << text;
+  }
+}
+
+TEST(write_report, named_opcodes_that_never_occur_get_a_dash) {
+  opcode_tally tally;
+  clear_tally(&tally);
+  tally.count[0x02] = 1;
+  tally.total = 1;
+  int status = -1;
+  const std::string text = report_text(tally, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(text.substr(0, 22), "0x02         100.0000\n");
+  EXPECT_EQ(text.substr(22, 51), "BRK IMP      ---\nORA (IND,X)  ---\nORA Z-PAGE   ---\n");
+  EXPECT_EQ(text.find("0x"), 0u);
+  EXPECT_EQ(text.find("0x", 1), std::string::npos);
+}
+
+TEST(write_report, nothing_counted_is_an_error) {
+  opcode_tally tally;
+  clear_tally(&tally);
+  int status = -1;
+  EXPECT_EQ(report_text(tally, &status), "Error:  No instructions to count.\n");
+  EXPECT_EQ(status, 1);
+}
+
+TEST(run_vistal, a_second_run_in_the_same_process_starts_clean) {
+  const std::string path = testing::TempDir() + "vistal_rerun.log";
+  std::FILE* log = std::fopen(path.c_str(), "wb");
+  const unsigned char data[] = {0x20, 0, 0, 0, 0x60, 0, 0, 0, 0x60, 9, 9, 9, 0x20};
+  std::fwrite(data, 1, sizeof data, log);
+  std::fclose(log);
+
+  const char* argv[] = {"vistal", path.c_str()};
+  std::string texts[2];
+  for (std::string& text : texts) {
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(run_vistal(2, argv, out), 0);
+    text = contents(out);
+    std::fclose(out);
+  }
+  std::remove(path.c_str());
+  EXPECT_EQ(texts[0].substr(0, 44), "RTS IMP       66.6667\nJSR ABS       33.3333\n");
+  EXPECT_EQ(texts[1], texts[0]);
+}
+
+}  // namespace
