@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -47,6 +48,43 @@ TEST(GenUnique, SecondRunStartsClean) {
   ASSERT_EQ(read_table_text(""), 0);
   ASSERT_EQ(gen_unique(), 0);
   EXPECT_EQ(field_count, 0);
+}
+
+TEST(GenUnique, AtMostThirtyTwoFields) {
+  std::string header = ",,,,,,,,,,,,,", defaults = ",,,,,,,,,,,,,";
+  for (int i = 0; i < 40; ++i) {
+    char cell[8];
+    std::snprintf(cell, sizeof cell, ",F%d", i);
+    header += cell;
+    defaults += ",D";
+  }
+  ASSERT_EQ(read_table_text(header + "\n" + defaults + "\n"), 0);
+  ASSERT_EQ(gen_unique(), 0);
+  EXPECT_EQ(field_count, MAXFIELDS);
+  EXPECT_STREQ(field_name(MAXFIELDS - 1), "F31");
+}
+
+// A table whose one field takes `distinct` values: D and V1 onward.
+std::string table_with_values(int distinct) {
+  std::string text = ",,,,,,,,,,,,,,F\n,,,,,,,,,,,,,,D\n";
+  for (int i = 1; i < distinct; ++i) {
+    char row[48];
+    std::snprintf(row, sizeof row, "I%d,M,%02X,2,,,,,,,,,,0,v%d\n", i, i, i);
+    text += row;
+  }
+  return text;
+}
+
+TEST(GenUnique, SixtyThreeValuesAtMost) {
+  ASSERT_EQ(read_table_text(table_with_values(63)), 0);
+  ASSERT_EQ(gen_unique(), 0);
+  EXPECT_EQ(catalogue[0].value_count, 63);
+  EXPECT_EQ(field_width(catalogue[0].value_count), 6);
+
+  ASSERT_EQ(read_table_text(table_with_values(64)), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gen_unique(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error:  gen_unique() MAXCELLS\n");
 }
 
 }  // namespace
