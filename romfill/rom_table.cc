@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -24,6 +25,9 @@ constexpr int WORD_BYTES_MAX = 4;
 constexpr std::size_t READ_BLOCK_SIZE = 12 * 5461;
 constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 18;
 constexpr int HEX_DIGITS_MAX = 16;
+constexpr std::size_t COPY_CHUNK = 32;
+constexpr std::size_t LINE_PREFIX_SIZE = INDENTATION_MAX + SIGNAL_NAME_SIZE + 2 * BINARY_DIGITS_MAX +
+                                         HEX_DIGITS_MAX + sizeof "when \"\" =>   <= \"\";  --  = ";
 
 unsigned char read_block[READ_BLOCK_SIZE];
 char write_buffer[WRITE_BUFFER_SIZE];
@@ -60,21 +64,27 @@ void put_text(table_writer& writer, const char* text) {
   put_text(writer, text, std::strlen(text));
 }
 
-void put_binary(table_writer& writer, std::uint32_t value, int bits) {
-  char digits[BINARY_DIGITS_MAX + 1];
-  to_binary(value, bits, digits);
-  put_text(writer, digits, static_cast<std::size_t>(bits));
+// Makes room for `length` bytes at the end of the buffer and returns it.
+char* reserve(table_writer& writer, std::size_t length) {
+  if (WRITE_BUFFER_SIZE - writer.used < length) flush_table(writer);
+  return write_buffer + writer.used;
 }
 
 // Upper-case hexadecimal without leading zeros, as "%X" writes it.
-void put_hex(table_writer& writer, std::uint64_t value) {
-  char digits[HEX_DIGITS_MAX];
-  int start = HEX_DIGITS_MAX;
-  do {
-    digits[--start] = "0123456789ABCDEF"[value & 15u];
+char* write_hex(char* out, std::uint64_t value) {
+  int digits = value == 0 ? 1 : (std::bit_width(value) + 3) / 4;
+  for (int i = digits - 1; i >= 0; --i) {
+    out[i] = "0123456789ABCDEF"[value & 15u];
     value >>= 4;
-  } while (value != 0);
-  put_text(writer, digits + start, static_cast<std::size_t>(HEX_DIGITS_MAX - start));
+  }
+  return out + digits;
+}
+
+// Adds one to a string of binary digits.
+void count_up(char* digits, int length) {
+  int i = length - 1;
+  while (i >= 0 && digits[i] == '1') digits[i--] = '0';
+  if (i >= 0) digits[i] = '1';
 }
 
 // The word's value from its bytes in the order read; bytes missing from a
@@ -147,35 +157,96 @@ void put_time_line(table_writer& writer, const char* indentation) {
   put_text(writer, text != nullptr ? text : "(unknown time)\n");
 }
 
+// Every `when` line has the same frame, so each line is a copy of a prefix
+// kept up to date in place (the address digits counted up, the offset's
+// last digit stepped), with the data digits put together from the digits of
+// each byte, followed by the value. A big image makes a billion bytes of text.
 struct line_layout {
-  const char* indentation;
-  std::size_t indentation_length;
-  const char* signal_name;
-  std::size_t signal_name_length;
+  char prefix[LINE_PREFIX_SIZE + COPY_CHUNK];  // indentation ... "\";  -- " offset " = "
+  std::size_t prefix_length;
+  std::size_t address_at;  // where the address digits start
+  std::size_t data_at;
+  std::size_t offset_at;
   int address_bits;
-  int data_bits;
+  int word_bytes;
+  std::uint64_t offset;
 };
 
-void put_word_line(table_writer& writer, const line_layout& layout, std::uint64_t index,
-                   std::uint64_t offset, std::uint32_t value) {
-  put_text(writer, layout.indentation, layout.indentation_length);
-  put_text(writer, "when \"", 6);
-  put_binary(writer, static_cast<std::uint32_t>(index), layout.address_bits);
-  put_text(writer, "\" =>  ", 6);
-  put_text(writer, layout.signal_name, layout.signal_name_length);
-  put_text(writer, " <= \"", 5);
-  put_binary(writer, value, layout.data_bits);
-  put_text(writer, "\";  -- ", 7);
-  put_hex(writer, offset);
-  put_text(writer, " = ", 3);
-  put_hex(writer, value);
-  put_text(writer, "\n", 1);
+char byte_digits[256][8];
+
+void fill_byte_digits() {
+  for (int byte = 0; byte < 256; ++byte) {
+    char digits[BINARY_DIGITS_MAX + 1];
+    to_binary(static_cast<std::uint32_t>(byte), 8, digits);
+    std::memcpy(byte_digits[byte], digits, 8);
+  }
+}
+
+void append(line_layout& layout, const char* text, std::size_t length) {
+  std::memcpy(layout.prefix + layout.prefix_length, text, length);
+  layout.prefix_length += length;
+}
+
+void write_offset(line_layout& layout) {
+  char* end = write_hex(layout.prefix + layout.offset_at, layout.offset);
+  std::memcpy(end, " = ", 3);
+  layout.prefix_length = static_cast<std::size_t>(end + 3 - layout.prefix);
+}
+
+void prepare_layout(line_layout& layout, const rom_settings& settings, const char* indentation,
+                    std::size_t indentation_length) {
+  layout.prefix_length = 0;
+  layout.address_bits = settings.address_bits;
+  layout.word_bytes = settings.data_bits / 8;
+  layout.offset = 0;
+  append(layout, indentation, indentation_length);
+  append(layout, "when \"", 6);
+  layout.address_at = layout.prefix_length;
+  to_binary(0, layout.address_bits, layout.prefix + layout.address_at);
+  layout.prefix_length += layout.address_bits;
+  append(layout, "\" =>  ", 6);
+  append(layout, settings.signal_name, std::strlen(settings.signal_name));
+  append(layout, " <= \"", 5);
+  layout.data_at = layout.prefix_length;  // written into each line, not here
+  std::memset(layout.prefix + layout.data_at, '0', settings.data_bits);
+  layout.prefix_length += settings.data_bits;
+  append(layout, "\";  -- ", 7);
+  layout.offset_at = layout.prefix_length;
+  write_offset(layout);
+  fill_byte_digits();
+}
+
+// Copies a short text in whole chunks of fixed size, which the compiler turns
+// into a few vector moves; up to COPY_CHUNK - 1 bytes after it are
+// overwritten, inside the room reserved for the line.
+void copy_in_chunks(char* to, const char* from, std::size_t length) {
+  for (std::size_t done = 0; done < length; done += COPY_CHUNK)
+    std::memcpy(to + done, from + done, COPY_CHUNK);
+}
+
+void put_word_line(table_writer& writer, line_layout& layout, std::uint32_t value) {
+  char* out = reserve(writer, layout.prefix_length + COPY_CHUNK + HEX_DIGITS_MAX / 2 + 1);
+  copy_in_chunks(out, layout.prefix, layout.prefix_length);
+  char* data = out + layout.data_at;
+  for (int byte = layout.word_bytes - 1; byte >= 0; --byte, data += 8)
+    std::memcpy(data, byte_digits[(value >> 8 * byte) & 255u], 8);
+  out = write_hex(out + layout.prefix_length, value);
+  *out++ = '\n';
+  writer.used = static_cast<std::size_t>(out - write_buffer);
+
+  count_up(layout.prefix + layout.address_at, layout.address_bits);
+  layout.offset += layout.word_bytes;
+  unsigned last_digit = layout.offset & 15u;
+  if (last_digit >= unsigned(layout.word_bytes))  // no carry into the next digit
+    layout.prefix[layout.prefix_length - 4] = "0123456789ABCDEF"[last_digit];
+  else
+    write_offset(layout);
 }
 
 // Writes one line per word of the open image; 1 after an error message.
-int put_word_lines(table_writer& writer, const line_layout& layout, const char* rom_path,
+int put_word_lines(table_writer& writer, line_layout& layout, const char* rom_path,
                    std::FILE* image, bool big_endian) {
-  const int word_bytes = layout.data_bits / 8;
+  const int word_bytes = layout.word_bytes;
   const std::uint64_t capacity = 1ull << layout.address_bits;
   std::uint64_t index = 0;
   std::size_t got;
@@ -187,7 +258,7 @@ int put_word_lines(table_writer& writer, const line_layout& layout, const char* 
                                    word_bytes, layout.address_bits);
       std::size_t present = got - at < std::size_t(word_bytes) ? got - at : word_bytes;
       std::uint32_t value = assemble_word(read_block + at, present, word_bytes, big_endian);
-      put_word_line(writer, layout, index, index * word_bytes, value);
+      put_word_line(writer, layout, value);
       ++index;
     }
   } while (got == READ_BLOCK_SIZE && !writer.failed);
@@ -199,6 +270,11 @@ int put_word_lines(table_writer& writer, const line_layout& layout, const char* 
 
 int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation) {
   const rom_settings& settings = current_rom_settings;
+  std::size_t indentation_length = std::strlen(indentation);
+  if (indentation_length > INDENTATION_MAX) {
+    std::printf("Error:  indentation longer than %d characters.\n", INDENTATION_MAX);
+    return 1;
+  }
   if (check_settings(settings) != 0) return 1;
   std::FILE* image = std::fopen(rom_path, "rb");
   if (image == nullptr) {
@@ -210,9 +286,8 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
     std::fclose(image);
     return 1;
   }
-  line_layout layout = {indentation, std::strlen(indentation), settings.signal_name,
-                        std::strlen(settings.signal_name), settings.address_bits,
-                        settings.data_bits};
+  line_layout layout;
+  prepare_layout(layout, settings, indentation, indentation_length);
   table_writer writer = {out, 0, false};
   put_time_line(writer, indentation);
   int result = put_word_lines(writer, layout, rom_path, image, settings.big_endian);

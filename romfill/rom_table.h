@@ -6,6 +6,9 @@
 constexpr int SIGNAL_NAME_SIZE = 128;  // at most 127 characters and a zero
 constexpr int ADDRESS_BITS_MIN = 2;
 constexpr int ADDRESS_BITS_MAX = 32;
+// A template line is read in pieces of 255 characters, so a start line is
+// never indented further.
+constexpr int INDENTATION_MAX = 255;
 
 // How the image is read and written; set by the template's directives.
 struct rom_settings {
@@ -22,6 +25,7 @@ extern rom_settings current_rom_settings;
 void reset_rom_settings();
 
 // Writes the time line and one `when` line per word of the image at
-// `rom_path` to `out`, every line started by `indentation`. Returns 0, or 1
+// `rom_path` to `out`, every line started by `indentation` (at most
+// INDENTATION_MAX characters). Returns 0, or 1
 // after printing one error line on standard output.
 int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation);

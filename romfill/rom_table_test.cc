@@ -178,3 +178,44 @@ TEST(EmitRomTable, SecondCallStartsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line of word `index` written plainly from its definition: the address
+// and data as binary digits, the byte offset and the value in "%X" form.
+std::string reference_line(std::uint64_t index, int address_bits, int data_bits, std::uint32_t value) {
+  std::string line = "when \"";
+  for (int bit = address_bits - 1; bit >= 0; --bit) line += (index >> bit & 1) ? '1' : '0';
+  line += "\" =>  data <= \"";
+  for (int bit = data_bits - 1; bit >= 0; --bit) line += (value >> bit & 1) ? '1' : '0';
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "\";  -- %llX = %X\n",
+                static_cast<unsigned long long>(index * (data_bits / 8)), value);
+  return line + numbers;
+}
+
+TEST(EmitRomTable, LongImageMatchesPlainFormatting) {
+  std::string image;
+  for (int i = 0; i < 70001; ++i) image += static_cast<char>((i * 7919 + (i >> 8)) & 255);
+  write_image(image);
+  for (int data_bits : {8, 16, 24, 32}) {
+    for (bool big_endian : {true, false}) {
+      set(17, data_bits, big_endian);
+      int word_bytes = data_bits / 8;
+      std::string expected = "-- trelm output.  TIME\n";
+      for (std::size_t at = 0, index = 0; at < image.size(); at += word_bytes, ++index) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < word_bytes; ++i) {
+          std::size_t from = at + (big_endian ? i : word_bytes - 1 - i);
+          value = value << 8 | (from < image.size() ? static_cast<unsigned char>(image[from]) : 0u);
+        }
+        expected += reference_line(index, 17, data_bits, value);
+      }
+      emitted e = emit(image_path());
+      EXPECT_EQ(e.result, 0);
+      EXPECT_TRUE(without_time(e.text) == expected) << data_bits << " bits, big-endian " << big_endian;
+    }
+  }
+}
+
+}  // namespace
