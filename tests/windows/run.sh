@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Cross-builds the kit for Windows with mingw-w64 and runs the end-to-end
+# cases with the .exe files under wine:   tests/windows/run.sh [BUILD_DIR]
+# (BUILD_DIR defaults to build/windows).
+#
+# Standard output, standard error and the files the programs write in text
+# mode get CR LF line ends on Windows; the case runner takes that into account
+# (KIT_TEXT_CRLF=1). Wine runs headless in a prefix of its own that is
+# removed afterwards.
+set -eu
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$repo/build/windows}
+tools=(kelbro_verilog trelm vistal)
+
+for need in x86_64-w64-mingw32-g++ wine wineserver perl; do
+  command -v "$need" > /dev/null || { echo "FAIL: $need is not installed"; exit 1; }
+done
+
+# Cases that cannot hold on Windows, each for the reason given:
+excluded=(
+  # Windows cannot open a directory as a file: the open itself fails, so the
+  # programs say "Error opening ..." where POSIX opens it and the read fails.
+  # extras.sh checks that message under wine instead.
+  kelbro_verilog/directory_as_table
+  vistal/directory_log
+)
+
+# The end-to-end cases: one folder each below tests/cases/<tool>/.
+cases=()
+for dir in "$repo"/tests/cases/*/*/; do
+  name=${dir%/}
+  name=${name#"$repo/tests/cases/"}
+  [[ " ${excluded[*]} " == *" $name "* ]] || cases+=("$name")
+done
+[ ${#cases[@]} -gt 0 ] || { echo "FAIL: no end-to-end cases found"; exit 1; }
+
+start=$SECONDS
+cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake" \
+  -DKIT_UNIT_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null
+cmake --build "$build" -j"$(nproc)" --target "${tools[@]}"
+for tool in "${tools[@]}"; do
+  exe=$(find "$build" -name "$tool.exe" -type f | head -1)
+  [ -n "$exe" ] || { echo "FAIL: $tool.exe was not built"; exit 1; }
+  declare "exe_$tool=$exe"
+done
+built=$SECONDS
+
+wine_home=$(mktemp -d)
+export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+cleanup() {
+  wineserver -k 2> /dev/null || true
+  rm -rf "$wine_home"
+}
+trap cleanup EXIT
+# The prefix is made once, before the cases, so that its messages stay out of
+# what the cases compare.
+wine wineboot --init > "$wine_home/wineboot.log" 2>&1 || { cat "$wine_home/wineboot.log"; exit 1; }
+wineserver -w
+ready=$SECONDS
+
+selected=$(IFS='|'; echo "${cases[*]}")
+registered=$(ctest --test-dir "$build" -N -R "^($selected)\$" | grep -c ' Test  *#' || true)
+[ "$registered" = ${#cases[@]} ] ||
+  { echo "FAIL: ${#cases[@]} case folders, but $registered of them are registered tests"; exit 1; }
+status=0
+KIT_RUN_PREFIX=wine KIT_TEXT_CRLF=1 ctest --test-dir "$build" -R "^($selected)\$" \
+  --no-tests=error --output-on-failure -j"$(nproc)" || status=1
+KIT_RUN_PREFIX=wine bash "$repo/tests/windows/crlf_inputs.sh" \
+  "$exe_kelbro_verilog" "$exe_trelm" || status=1
+bash "$repo/tests/windows/extras.sh" "$exe_kelbro_verilog" "$exe_trelm" "$exe_vistal" ||
+  status=1
+
+echo "windows: build $((built - start)) s, wine prefix $((ready - built)) s," \
+     "cases $((SECONDS - ready)) s; ${#excluded[@]} cases excluded"
+exit $status
