@@ -1,0 +1,210 @@
+// Fuzzes the microcode generator from the table file to the Verilog text:
+// reading, cataloguing, the ROM modules and the summary. The table read
+// must match a plain model of the line and cell rules cell for cell, every
+// cell must lie inside its own row, and the written case items must be the
+// ones the table asks for, each with exactly 11 address digits.
+#include "fuzz/fuzz_support.h"
+#include "fuzz/reference_cells.h"
+#include "microcode/catalogue.h"
+#include "microcode/summary_writer.h"
+#include "microcode/table.h"
+#include "microcode/verilog_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using model_row = std::array<std::optional<std::string>, MAXCOLUMNS>;
+
+struct table_model {
+  std::vector<model_row> rows;
+  bool too_many_rows = false;
+};
+
+// Pieces as a line reader of LINE_SIZE bytes delivers them; a zero byte
+// ends the text of its piece.
+table_model model_table(std::string_view data) {
+  table_model model;
+  while (!data.empty()) {
+    std::size_t n = 0;
+    while (n < LINE_SIZE - 1 && n < data.size())
+      if (data[n++] == '\n') break;
+    std::string_view piece = data.substr(0, n);
+    data.remove_prefix(n);
+    std::vector<std::string> cells = model_cells(model_normalize(piece.substr(0, piece.find('\0'))));
+    if (cells[0] == "END") break;
+    if (model.rows.size() == MAXROWS) {
+      model.too_many_rows = true;
+      break;
+    }
+    model_row row;
+    for (std::size_t i = 0; i < cells.size() && i < MAXCOLUMNS; ++i)
+      if (i < COL_FIRST_FIELD || !cells[i].empty()) row[i] = cells[i];
+    model.rows.push_back(row);
+  }
+  return model;
+}
+
+void check_table_read(const table_model& model) {
+  FUZZ_CHECK(table.row_count == static_cast<int>(model.rows.size()));
+  for (int r = 0; r < table.row_count; ++r) {
+    const table_row& row = table.rows[r];
+    FUZZ_CHECK(row.cells[0] != nullptr);
+    for (int i = 0; i < MAXCOLUMNS; ++i) {
+      const char* cell = row.cells[i];
+      FUZZ_CHECK((cell != nullptr) == model.rows[r][i].has_value());
+      if (cell == nullptr) continue;
+      FUZZ_CHECK(cell >= row.line && cell < row.line + LINE_SIZE);
+      FUZZ_CHECK(std::memchr(cell, '\0', row.line + LINE_SIZE - cell) != nullptr);
+      FUZZ_CHECK(cell == model.rows[r][i].value());
+    }
+  }
+}
+
+// Each field's distinct values in order of first appearance, from the
+// defaults row on.
+void check_catalogue(const table_model& model) {
+  int fields = 0;
+  while (!model.rows.empty() && fields < MAXFIELDS &&
+         model.rows[0][COL_FIRST_FIELD + fields].has_value())
+    ++fields;
+  FUZZ_CHECK(field_count == fields);
+  for (int p = 0; p < field_count; ++p) {
+    std::vector<std::string> values;
+    for (std::size_t r = ROW_DEFAULTS; r < model.rows.size(); ++r) {
+      const auto& cell = model.rows[r][COL_FIRST_FIELD + p];
+      if (cell && std::find(values.begin(), values.end(), *cell) == values.end())
+        values.push_back(*cell);
+    }
+    FUZZ_CHECK(catalogue[p].value_count == static_cast<int>(values.size()));
+    FUZZ_CHECK(catalogue[p].value_count < MAXCELLS);
+    for (std::size_t k = 0; k < values.size(); ++k)
+      FUZZ_CHECK(catalogue[p].values[k] == values[k]);
+  }
+}
+
+int model_hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+std::string binary11(unsigned value) {
+  std::string digits;
+  for (int bit = 10; bit >= 0; --bit) digits += (value >> bit) & 1 ? '1' : '0';
+  return digits;
+}
+
+// The case items and the default that field p's module must hold.
+std::string expected_items(const table_model& model, int p) {
+  const std::string name = *model.rows[0][COL_FIRST_FIELD + p];
+  std::string items;
+  std::size_t group = 0;
+  for (std::size_t r = ROW_FIRST_MICROCODE; r < model.rows.size(); ++r) {
+    if (!model.rows[r][0]->empty()) group = r;
+    const auto& value = model.rows[r][COL_FIRST_FIELD + p];
+    if (!value) continue;
+    FUZZ_CHECK(group != 0);  // values before the first instruction are refused
+    const std::string& opcode_cell = *model.rows[group][COL_OPCODE];
+    std::size_t at = opcode_cell.find_first_of("0123456789ABCDEFabcdef");
+    unsigned opcode = model_hex(opcode_cell[at]) * 16 + model_hex(opcode_cell[at + 1]);
+    const auto& step_cell = model.rows[r][COL_STEP];
+    unsigned step = static_cast<unsigned>(std::atoi(step_cell ? step_cell->c_str() : ""));
+    FUZZ_CHECK(step <= 7);
+    items += "    11'b" + binary11(opcode * 8 + step) + " : " + name + " <= " + name + "_MC_" +
+             *value + ";\n";
+  }
+  items += "    default         : " + name + " <= " + name + "_MC_" +
+           *model.rows[ROW_DEFAULTS][COL_FIRST_FIELD + p] + ";\n";
+  return items;
+}
+
+void check_verilog(const table_model& model, const std::string& text) {
+  std::size_t at = 0;
+  for (int p = 0; p < field_count; ++p) {
+    const std::string name = field_name(p);
+    std::size_t module = text.find("module " + name + "_rom (addr, ", at);
+    FUZZ_CHECK(module != std::string::npos);
+    std::size_t items = text.find("  case (addr)\n", module);
+    FUZZ_CHECK(items != std::string::npos);
+    items += std::strlen("  case (addr)\n");
+    std::size_t end = text.find("  endcase\n", items);
+    FUZZ_CHECK(end != std::string::npos);
+    FUZZ_CHECK(text.compare(items, end - items, expected_items(model, p)) == 0);
+    at = end;
+  }
+  // Every case item anywhere has 11 address digits.
+  for (std::string_view line : split_lines(text)) {
+    if (!line.starts_with("    11'b")) continue;
+    FUZZ_CHECK(line.size() > 19 && line.substr(19, 3) == " : ");
+    FUZZ_CHECK(line.substr(8, 11).find_first_not_of("01") == std::string_view::npos);
+  }
+}
+
+// One summary line per instruction group; their clock counts add up to
+// the rows from the first group to the end.
+void check_summary(const table_model& model, const std::string& text) {
+  FUZZ_CHECK(text.ends_with("\n\n\n"));
+  std::size_t groups = 0;
+  std::size_t first = 0;
+  for (std::size_t r = ROW_FIRST_MICROCODE; r < model.rows.size(); ++r) {
+    if (model.rows[r][0]->empty()) continue;
+    if (groups++ == 0) first = r;
+  }
+  std::size_t heading = text.find("//--,Neumonic,");
+  FUZZ_CHECK(heading != std::string::npos);
+  std::size_t lines = 0;
+  long clocks = 0;
+  for (std::string_view line : split_lines(std::string_view(text).substr(heading))) {
+    if (!line.starts_with("//--,") || line.starts_with("//--,Neumonic,")) continue;
+    ++lines;
+    // The clock count is the second field from the end: ",%d,%s".
+    std::size_t flags = line.rfind(',');
+    std::size_t count = line.rfind(',', flags - 1);
+    FUZZ_CHECK(flags != std::string_view::npos && count != std::string_view::npos);
+    clocks += std::atol(std::string(line.substr(count + 1, flags - count - 1)).c_str());
+  }
+  FUZZ_CHECK(lines == groups);
+  FUZZ_CHECK(clocks == static_cast<long>(groups == 0 ? 0 : model.rows.size() - first));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  capture_stdout();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  const table_model model = model_table(input);
+
+  begin_stdout();
+  std::FILE* file = open_memory_input(input);
+  int result = read_table_file(file);
+  std::fclose(file);
+  std::string printed = end_stdout();
+  if (model.too_many_rows) {
+    FUZZ_CHECK(result == 1 && is_one_error_line(printed));
+    return 0;
+  }
+  FUZZ_CHECK(result == 0 && printed.empty());
+  check_table_read(model);
+
+  begin_stdout();
+  result = gen_unique();
+  printed = end_stdout();
+  if (result != 0) {
+    FUZZ_CHECK(result == 1 && is_one_error_line(printed));
+    return 0;
+  }
+  FUZZ_CHECK(printed.empty());
+  check_catalogue(model);
+
+  memory_output verilog;
+  write_verilog(verilog.file);
+  check_verilog(model, verilog.text());
+  memory_output summary;
+  write_summary(summary.file);
+  check_summary(model, summary.text());
+  return 0;
+}

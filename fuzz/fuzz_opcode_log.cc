@@ -1,0 +1,105 @@
+// Fuzzes the execution-log counter and the report: the counts must add up
+// to the number of complete records, match a plain count of the first bytes,
+// come out the same however the log is cut into blocks, and the report must
+// show every opcode in the specified line forms, most frequent first.
+#include "fuzz/fuzz_support.h"
+#include "opstats/opcode_names.h"
+#include "opstats/report.h"
+
+#include <cstring>
+
+namespace {
+
+void check_counts(const opcode_tally& tally, const unsigned char* data, std::size_t size) {
+  std::uint64_t expected[OPCODE_COUNT] = {};
+  for (std::size_t at = 0; at + RECORD_BYTES <= size; at += RECORD_BYTES) ++expected[data[at]];
+  std::uint64_t sum = 0;
+  for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode) {
+    FUZZ_CHECK(tally.count[opcode] == expected[opcode]);
+    sum += tally.count[opcode];
+  }
+  FUZZ_CHECK(tally.total == size / RECORD_BYTES);
+  FUZZ_CHECK(sum == tally.total);
+}
+
+// Each opcode's name, or null; filled once from the name table.
+const char* names[OPCODE_COUNT];
+
+const char* name_of(int opcode) { return names[opcode]; }
+
+// The lines that the report must hold, in the order given by `stats`, and a
+// check that this order is by count, largest first.
+std::string expected_report(const opcode_tally& tally) {
+  opcode_stat stats[OPCODE_COUNT];
+  sort_stats(&tally, stats);
+  std::string report;
+  bool seen[OPCODE_COUNT] = {};
+  for (int i = 0; i < OPCODE_COUNT; ++i) {
+    const opcode_stat& stat = stats[i];
+    FUZZ_CHECK(stat.opcode >= 0 && stat.opcode < OPCODE_COUNT && !seen[stat.opcode]);
+    seen[stat.opcode] = true;
+    FUZZ_CHECK(stat.count == tally.count[stat.opcode]);
+    FUZZ_CHECK(stat.name == name_of(stat.opcode));
+    FUZZ_CHECK(i == 0 || stats[i - 1].count >= stat.count);
+    char line[64];
+    double percent = static_cast<double>(stat.count) * 100 / static_cast<double>(tally.total);
+    if (stat.count > 0 && stat.name != nullptr)
+      std::snprintf(line, sizeof line, "%-12s %8.4f\n", stat.name, percent);
+    else if (stat.count > 0)
+      std::snprintf(line, sizeof line, "0x%02X         %8.4f\n", stat.opcode, percent);
+    else if (stat.name != nullptr)
+      std::snprintf(line, sizeof line, "%-12s ---\n", stat.name);
+    else
+      line[0] = '\0';
+    if (stat.count > 0) FUZZ_CHECK(std::strlen(line) == 22);  // 21 characters and the line feed
+    report += line;
+  }
+  return report;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const opcode_name& entry : opcode_names) {
+    FUZZ_CHECK(names[entry.opcode] == nullptr);
+    names[entry.opcode] = entry.name;
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  // The whole input as one block.
+  opcode_tally whole;
+  clear_tally(&whole);
+  FUZZ_CHECK(count_records(data, size, &whole) == size - size % RECORD_BYTES);
+  check_counts(whole, data, size);
+
+  // The same input cut at a point that the first byte chooses, the partial
+  // record carried over as a reader must carry it.
+  opcode_tally pieces;
+  clear_tally(&pieces);
+  std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+  std::size_t used = count_records(data, cut, &pieces);
+  count_records(data + used, size - used, &pieces);
+  FUZZ_CHECK(std::memcmp(&pieces, &whole, sizeof whole) == 0);
+
+  // The stream reader on the same bytes.
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::FILE* log = open_memory_input(bytes);
+  opcode_tally streamed;
+  clear_tally(&streamed);
+  memory_output messages;
+  FUZZ_CHECK(count_log(log, "log", &streamed, messages.file) == 0);
+  std::fclose(log);
+  FUZZ_CHECK(messages.text().empty());
+  FUZZ_CHECK(std::memcmp(&streamed, &whole, sizeof whole) == 0);
+
+  memory_output report;
+  int result = write_report(&whole, report.file);
+  if (whole.total == 0) {
+    FUZZ_CHECK(result == 1 && report.text() == "Error:  No instructions to count.\n");
+  } else {
+    FUZZ_CHECK(result == 0 && report.text() == expected_report(whole));
+  }
+  return 0;
+}
