@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,39 @@ TEST(count_log, counts_across_read_blocks_and_ignores_the_trailing_piece) {
   EXPECT_EQ(tally.total, records);
   for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode) {
     EXPECT_EQ(tally.count[opcode], expected[opcode]) << opcode;
+  }
+}
+
+// A device that delivers `good` bytes of BRK records, then fails.
+struct failing_device {
+  std::size_t good;
+};
+
+ssize_t read_failing_device(void* cookie, char* data, std::size_t size) {
+  auto* device = static_cast<failing_device*>(cookie);
+  if (device->good == 0) {
+    errno = EIO;
+    return -1;
+  }
+  const std::size_t now = size < device->good ? size : device->good;
+  std::memset(data, 0, now);
+  device->good -= now;
+  return static_cast<ssize_t>(now);
+}
+
+TEST(count_log, a_read_error_part_way_fails_with_one_message) {
+  for (std::size_t good : {std::size_t{0}, std::size_t{6}, READ_BLOCK_BYTES + 8}) {
+    failing_device device = {good};
+    cookie_io_functions_t functions = {read_failing_device, nullptr, nullptr, nullptr};
+    std::FILE* log = fopencookie(&device, "rb", functions);
+    ASSERT_NE(log, nullptr);
+    std::FILE* out = std::tmpfile();
+    opcode_tally tally;
+    clear_tally(&tally);
+    EXPECT_EQ(count_log(log, "dev.log", &tally, out), 1) << good;
+    EXPECT_EQ(contents(out), "Error:  Cannot read dev.log (Input/output error).\n") << good;
+    std::fclose(out);
+    std::fclose(log);
   }
 }
 

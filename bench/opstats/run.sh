@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Benchmark of vistal on a large execution log: bench/opstats/run.sh BUILD_DIR
+#
+# Builds vistal in BUILD_DIR, the log generator and the naive baseline reader
+# beside it, writes a 1 GiB log with a skewed opcode mix (VISTAL_BENCH_BYTES
+# sets another size), warms the page cache and times, side by side in one
+# hyperfine run:
+#   cat LOG            reading alone (its output goes to /dev/null)
+#   naive_reader LOG   one 4-byte fread per record through the C library
+#   vistal LOG         the program
+# and prints the medians and the ratios: vistal's speed-up over the naive
+# reader, and vistal's throughput as a fraction of cat's.
+set -eu
+build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+bytes=${VISTAL_BENCH_BYTES:-1073741824}
+work=$build/bench-opstats
+mkdir -p "$work"
+
+cmake --build "$build" --target vistal >/dev/null
+vistal=$build/opstats/vistal
+for tool in make_log naive_reader; do
+  ${CXX:-g++} -std=c++20 -O2 -Wall -Wextra -Wpedantic -o "$work/$tool" "$here/$tool.cc"
+done
+
+log=$work/exec.log
+if [ ! -f "$log" ] || [ "$(stat -c %s "$log")" != "$bytes" ]; then
+  "$work/make_log" "$bytes" "$log"
+fi
+cat "$log" > /dev/null
+
+# The two counters must agree before their times mean anything.
+records=$(( $(stat -c %s "$log") / 4 ))
+"$work/naive_reader" "$log" | grep -q "^$records records" ||
+  { echo "naive_reader miscounted"; exit 1; }
+top=$("$vistal" "$log" | head -1)
+echo "log: $log, $records records; most frequent: $top"
+
+hyperfine -N --warmup 2 --runs "${VISTAL_BENCH_RUNS:-10}" \
+  --export-csv "$work/times.csv" \
+  -n cat "cat $log" -n naive "$work/naive_reader $log" -n vistal "$vistal $log"
+
+# times.csv: command,mean,stddev,median,user,system,min,max (seconds)
+awk -F, -v bytes="$bytes" '
+  NR > 1 { median[$1] = $4 }
+  END {
+    for (name in median)
+      printf "%-7s median %8.1f ms  %6.2f GB/s\n", name, median[name] * 1000,
+             bytes / median[name] / 1e9
+    printf "vistal vs naive reader: %.1f times faster\n", median["naive"] / median["vistal"]
+    printf "vistal vs cat:          %.2f of cat throughput\n", median["cat"] / median["vistal"]
+  }' "$work/times.csv"
