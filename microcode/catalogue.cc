@@ -4,6 +4,7 @@
 #include "microcode/table.h"
 #include "microcode/verilog_writer.h"
 
+#include <cstdio>
 #include <cstring>
 
 int field_count = 0;
@@ -123,17 +124,6 @@ int check_values(int row) {
   return 0;
 }
 
-// The step as atoi reads it (white space, sign, digits), kept within 0..8
-// so that large numbers cannot overflow.
-bool step_in_range(const char* text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  int step = 0;
-  for (; is_digit(*text) && step <= 7; ++text) step = step * 10 + (*text - '0');
-  return step <= 7 && (!negative || step == 0);
-}
-
 // Checks a microcode row whose values will be written at an address.
 int check_addressed_row(int row, int group) {
   if (group < 0) {
@@ -142,7 +132,8 @@ int check_addressed_row(int row, int group) {
     return 1;
   }
   if (check_values(row)) return 1;
-  if (!step_in_range(cell_text(row, COL_STEP))) {
+  int step = parse_step(cell_text(row, COL_STEP));
+  if (step < 0 || step > 7) {
     std::printf("Error:  line %d: the step is outside 0 to 7.\n", line_of(row));
     return 1;
   }
@@ -154,7 +145,7 @@ int check_addressed_row(int row, int group) {
   return 0;
 }
 
-// The summary keeps the last flags text of a group in FLAGS_SIZE bytes.
+// A flags text holds at most FLAGS_SIZE - 1 characters.
 int check_flags(int row) {
   const char* flags = table_cell(row, COL_FLAGS);
   if (flags != nullptr && std::strlen(flags) >= FLAGS_SIZE) {

@@ -1,6 +1,8 @@
 // The control fields named in the header row and the distinct values of each.
 #pragma once
 
+#include "microcode/table.h"
+
 constexpr int MAXFIELDS = 32;
 constexpr int MAXCELLS = 64;  // value slots; a field may use 63 of them
 
@@ -24,4 +26,4 @@ int field_width(int value_count);
 const char* field_name(int p);
 
 // The table column of field p.
-constexpr int field_column(int p) { return 14 + p; }
+constexpr int field_column(int p) { return COL_FIRST_FIELD + p; }

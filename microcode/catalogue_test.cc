@@ -68,7 +68,7 @@ TEST(GenUnique, AtMostThirtyTwoFields) {
 std::string table_with_values(int distinct) {
   std::string text = ",,,,,,,,,,,,,,F\n,,,,,,,,,,,,,,D\n";
   for (int i = 1; i < distinct; ++i) {
-    char row[48];
+    char row[64];
     std::snprintf(row, sizeof row, "I%d,M,%02X,2,,,,,,,,,,0,v%d\n", i, i, i);
     text += row;
   }

@@ -6,7 +6,6 @@
 #include "microcode/table.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -57,7 +56,7 @@ void write_top_module(std::FILE* out) {
 // The address of a microcode row: the group's opcode and the row's step.
 const char* row_address(int group, int row) {
   std::uint32_t opcode = static_cast<std::uint32_t>(parse_opcode(table_cell(group, COL_OPCODE)));
-  std::uint32_t step = static_cast<std::uint32_t>(std::atoi(cell_text(row, COL_STEP)));
+  std::uint32_t step = static_cast<std::uint32_t>(parse_step(cell_text(row, COL_STEP)));
   to_binary((opcode << STEP_BITS) | step, ADDRESS_BITS, address_digits);
   return address_digits;
 }
@@ -101,6 +100,16 @@ int parse_opcode(const char* text) {
   while (*text != '\0' && !is_hex_digit(*text)) ++text;
   if (!is_hex_digit(text[0]) || !is_hex_digit(text[1])) return -1;
   return hex_value(text[0]) * 16 | hex_value(text[1]);
+}
+
+int parse_step(const char* text) {
+  while (is_white(*text)) ++text;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  int step = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    step = step >= STEP_LIMIT / 10 ? STEP_LIMIT : step * 10 + (*text - '0');
+  return negative ? -step : step;
 }
 
 void write_verilog(std::FILE* out) {

@@ -19,4 +19,17 @@ TEST(ParseOpcode, FirstTwoHexadecimalDigits) {
   EXPECT_EQ(parse_opcode(nullptr), -1);
 }
 
+TEST(ParseStep, DecimalPrefixLikeAtoi) {
+  struct {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"", 0},     {"0", 0},      {"7", 7},      {" 3", 3},       {"\t+2", 2},
+      {"1x", 1},   {"1 2", 1},    {"x1", 0},     {"-1", -1},      {"- 1", 0},
+      {"08", 8},   {"007", 7},    {"99999999999999999999", STEP_LIMIT},
+      {"-99999999999999999999", -STEP_LIMIT},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_step(c.text), c.value) << c.text;
+}
+
 }  // namespace
