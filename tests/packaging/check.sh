@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the packages of a configured and built kit and checks them:
 #   tests/packaging/check.sh BUILD_DIR
-# CPack writes the .deb and the .tar.gz into a scratch folder; the .deb is
-# unpacked there (dpkg-deb -x), must hold the three programs and their man
-# pages, list the same files as the .tar.gz, and the installed programs must
-# run on the examples: the microcode example gives the committed Verilog, and
-# the whole example flow runs with the installed programs.
+# cmake --install must put the programs and their man pages in place. CPack
+# writes the .deb and the .tar.gz into a scratch folder; the .deb is unpacked
+# there (dpkg-deb -x), must hold the three programs and their man pages and
+# list the same files as the .tar.gz, and the installed programs must run on
+# the examples: the microcode example gives the committed Verilog, and the
+# whole example flow runs with the installed programs.
 set -u
 build=$(cd "$1" && pwd)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,6 +23,17 @@ finish() {
   exit
 }
 tools=(kelbro_verilog trelm vistal)
+
+# cmake --install puts the programs in bin/ and the man pages in share/man/man1.
+if cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/install.log" 2>&1; then
+  for tool in "${tools[@]}"; do
+    [ -x "$scratch/prefix/bin/$tool" ] && [ -f "$scratch/prefix/share/man/man1/$tool.1" ] && pass ||
+      fail "cmake --install did not put $tool and its man page in bin/ and share/man/man1/"
+  done
+else
+  cat "$scratch/install.log"
+  fail "cmake --install failed"
+fi
 
 if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" > "$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
