@@ -1,0 +1,4 @@
+begin
+    --start_of_rom
+    --end_of_rom
+end

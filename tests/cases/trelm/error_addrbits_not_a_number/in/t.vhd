@@ -1,0 +1,3 @@
+--addrbits x16
+--start_of_rom
+--end_of_rom

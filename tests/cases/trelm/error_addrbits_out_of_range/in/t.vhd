@@ -1,0 +1,4 @@
+--addrbits 33
+--databits 12
+--start_of_rom
+--end_of_rom

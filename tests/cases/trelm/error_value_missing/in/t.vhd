@@ -1,0 +1,3 @@
+--start_of_rom
+--end_of_rom
+  --VarName   

@@ -1,0 +1,3 @@
+--little-endian
+--start_of_rom
+--end_of_rom

@@ -1,0 +1,7 @@
+library ieee;  
+--addrbits 0
+--databits 12	
+
+   
+x --start_of_rom
+end;	 
