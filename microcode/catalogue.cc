@@ -39,6 +39,16 @@ bool is_identifier(const char* text) {
   return (is_letter(*text) || *text == '_') && is_identifier_tail(text);
 }
 
+// mc_rom names its ROM instances U00, U01, ... one per field.
+bool is_instance_name(const char* name) {
+  char instance[16];
+  for (int q = 0; q < field_count; ++q) {
+    std::snprintf(instance, sizeof instance, "U%02d", q);
+    if (std::strcmp(name, instance) == 0) return true;
+  }
+  return false;
+}
+
 void discover_fields() {
   field_count = 0;
   if (table.row_count == 0) return;
@@ -53,6 +63,11 @@ int check_field_names() {
   for (int p = 0; p < field_count; ++p) {
     if (!is_identifier(field_name(p))) {
       std::printf("Error:  line %d: field name \"%s\" is not a Verilog identifier.\n",
+                  line_of(ROW_HEADER), field_name(p));
+      return 1;
+    }
+    if (is_instance_name(field_name(p))) {
+      std::printf("Error:  line %d: field name \"%s\" is the name of a ROM instance.\n",
                   line_of(ROW_HEADER), field_name(p));
       return 1;
     }
