@@ -41,6 +41,9 @@ expect_refusal "Error opening file." "$kelbro_verilog" logs
 expect_refusal "Error opening logs." "$vistal" logs
 expect_refusal "Error opening 'logs'." "$trelm" one.log logs out.vhd
 [ -e out.vhd ] && fail "trelm.exe wrote an output for a directory template"
+printf '%s\n' '--start_of_rom' '--end_of_rom' > region.vhd
+expect_refusal "Error:  Can't open 'logs'." "$trelm" logs region.vhd out.vhd
+[ -e out.vhd ] && fail "trelm.exe wrote an output for a directory image"
 
 [ $failed = 0 ] && echo "Windows: example Verilog and directory inputs as expected"
 exit $failed

@@ -19,9 +19,12 @@ done
 # Cases that cannot hold on Windows, each for the reason given:
 excluded=(
   # Windows cannot open a directory as a file: the open itself fails, so the
-  # programs say "Error opening ..." where POSIX opens it and the read fails.
+  # programs give their open message ("Error opening ...", trelm's "Can't
+  # open" for the image) where POSIX opens it and the read fails.
   # extras.sh checks that message under wine instead.
   kelbro_verilog/directory_as_table
+  trelm/error_image_is_a_folder
+  trelm/error_template_is_a_folder
   vistal/directory_log
 )
 
