@@ -11,7 +11,7 @@ namespace {
 // Runs of one opcode are common (loops), and incrementing the same counter
 // back to back waits for the previous store each time. Consecutive records
 // therefore go to different sub-tables, summed at the end of each chunk.
-constexpr int SUB_TABLES = 4;
+constexpr int SUB_TABLES = 8;
 
 // Records counted into the 32-bit sub-tables before they are added to the
 // 64-bit totals; far below what a 32-bit counter holds.

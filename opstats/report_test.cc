@@ -30,6 +30,12 @@ std::string report_text(const opcode_tally& tally, int* status) {
   return text;
 }
 
+bytes run_of(unsigned char opcode, int records) {
+  bytes data;
+  for (int r = 0; r < records; ++r) data.insert(data.end(), {opcode, 0, 0, 0});
+  return data;
+}
+
 struct count_case {
   const char* what;
   bytes data;
@@ -46,10 +52,8 @@ TEST(count_records, counts_the_first_byte_of_every_complete_record) {
       {"other bytes never count",
        {0xEA, 0xA9, 0xA9, 0xA9, 0xEA, 0x02, 0x02, 0x02, 0x00, 0xEA, 0xEA, 0xEA},
        12, {{0x00, 1}, {0xEA, 2}}},
-      {"a run longer than one group of records",
-       {0xCA, 0, 0, 0, 0xCA, 0, 0, 0, 0xCA, 0, 0, 0, 0xCA, 0, 0, 0,
-        0xCA, 0, 0, 0, 0xCA, 0, 0, 0, 0xCA, 0, 0, 0},
-       28, {{0xCA, 7}}},
+      {"a run of one opcode over several groups of records", run_of(0xCA, 19),
+       19 * RECORD_BYTES, {{0xCA, 19}}},
       {"lowest and highest opcode", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 8,
        {{0x00, 1}, {0xFF, 1}}},
   };
@@ -68,6 +72,26 @@ TEST(count_records, counts_the_first_byte_of_every_complete_record) {
       EXPECT_EQ(tally.count[opcode], expected[opcode]) << c.what << " " << opcode;
     }
     EXPECT_EQ(tally.total, expected_total) << c.what;
+  }
+}
+
+TEST(count_records, agrees_with_a_record_by_record_count_at_every_length) {
+  unsigned state = 12345;
+  bytes data(4 * 70 + 3);
+  for (unsigned char& b : data) {
+    state = state * 1103515245 + 12345;
+    b = static_cast<unsigned char>(state >> 24) & 0x0F;  // few values: many runs
+  }
+  for (std::size_t size = 0; size <= data.size(); ++size) {
+    opcode_tally tally;
+    clear_tally(&tally);
+    EXPECT_EQ(count_records(data.data(), size, &tally), size / 4 * 4);
+    std::uint64_t expected[OPCODE_COUNT] = {};
+    for (std::size_t at = 0; at + 4 <= size; at += 4) ++expected[data[at]];
+    for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode) {
+      ASSERT_EQ(tally.count[opcode], expected[opcode]) << size << " " << opcode;
+    }
+    EXPECT_EQ(tally.total, size / 4);
   }
 }
 
