@@ -9,6 +9,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int BESIDE_NAME_TRIES = 100;
+constexpr int SYMLINK_HOPS_MAX = 40;
 constexpr std::size_t COPY_BLOCK_SIZE = 1 << 16;
 
 char copy_block[COPY_BLOCK_SIZE];
@@ -19,13 +20,18 @@ bool copy_path(char* to, const char* from) {
   return true;
 }
 
-// The file that is really replaced: a symbolic link stays, its target (which
-// may not exist yet) gets the new text.
+// The file that is really replaced: a symbolic link stays, the end of its
+// chain of links (which may not exist yet) gets the new text.
 bool find_target(const char* output_path, char* target) {
+  fs::path resolved = output_path;
   std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(output_path, error))) return copy_path(target, output_path);
-  fs::path resolved = fs::weakly_canonical(output_path, error);
-  return !error && copy_path(target, resolved.string().c_str());
+  for (int hop = 0; fs::is_symlink(fs::symlink_status(resolved, error)); ++hop) {
+    if (hop == SYMLINK_HOPS_MAX) return false;
+    fs::path next = fs::read_symlink(resolved, error);
+    if (error) return false;
+    resolved = next.is_absolute() ? next : resolved.parent_path() / next;
+  }
+  return copy_path(target, resolved.string().c_str());
 }
 
 // Only a regular file, or no file at all, is replaced by renaming; devices,
