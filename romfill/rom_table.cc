@@ -20,7 +20,6 @@ void reset_rom_settings() {
 
 namespace {
 
-constexpr int WORD_BYTES_MAX = 4;
 // A multiple of every word size, so that no word is split between blocks.
 constexpr std::size_t READ_BLOCK_SIZE = 12 * 5461;
 constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 18;
@@ -91,11 +90,11 @@ void count_up(char* digits, int length) {
 // partial last word count as zero.
 std::uint32_t assemble_word(const unsigned char* bytes, std::size_t present,
                             int word_bytes, bool big_endian) {
-  unsigned char word[WORD_BYTES_MAX] = {0, 0, 0, 0};
-  std::memcpy(word, bytes, present);
   std::uint32_t value = 0;
-  for (int i = 0; i < word_bytes; ++i)
-    value = value << 8 | word[big_endian ? i : word_bytes - 1 - i];
+  for (int i = 0; i < word_bytes; ++i) {
+    std::size_t at = static_cast<std::size_t>(big_endian ? i : word_bytes - 1 - i);
+    value = value << 8 | (at < present ? bytes[at] : 0u);
+  }
   return value;
 }
 
