@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "romfill/test_files.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,20 +19,11 @@ struct emitted {
 };
 
 std::string image_path() {
-  return (std::filesystem::temp_directory_path() / "rom_table_test.bin").string();
+  return scratch_path("rom_table_test.bin");
 }
 
 void write_image(const std::string& bytes) {
   std::ofstream(image_path(), std::ios::binary) << bytes;
-}
-
-std::string read_all(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) != 0) text.append(block, got);
-  return text;
 }
 
 emitted emit(const std::string& rom_path, const char* indentation = "") {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "romfill/test_files.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +18,6 @@ struct filled {
   std::string messages;
 };
 
-std::string temp_path(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
-
 std::FILE* file_holding(const std::string& text) {
   std::FILE* file = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), file);
@@ -27,18 +25,9 @@ std::FILE* file_holding(const std::string& text) {
   return file;
 }
 
-std::string read_all(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) != 0) text.append(block, got);
-  return text;
-}
-
 // Fills `template_text` from an image of two bytes, 0x5A 0xC3.
 filled fill(const std::string& template_text) {
-  std::string rom = temp_path("template_test.bin");
+  std::string rom = scratch_path("template_test.bin");
   std::ofstream(rom, std::ios::binary) << "\x5A\xC3";
   std::FILE* in = file_holding(template_text);
   std::FILE* out = std::tmpfile();
