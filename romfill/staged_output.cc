@@ -113,29 +113,81 @@ int commit_beside(staged_output& stage, const char* output_path) {
   return 0;
 }
 
+// Copies all of `from`, from its start, to the end of `to`; false when a
+// read or a write failed.
+bool copy_stream(std::FILE* from, std::FILE* to) {
+  std::rewind(from);
+  bool written = true;
+  std::size_t got;
+  while (written && (got = std::fread(copy_block, 1, COPY_BLOCK_SIZE, from)) != 0)
+    written = std::fwrite(copy_block, 1, got, to) == got;
+  return written && std::ferror(from) == 0;
+}
+
+// The text of an existing regular output, kept in an anonymous temporary
+// file so that a direct rewrite that fails part-way can put it back; null
+// when there is none to keep or it cannot be kept. Devices and pipes are
+// never read.
+std::FILE* keep_old_text(const char* output_path) {
+  std::error_code error;
+  if (!fs::is_regular_file(output_path, error)) return nullptr;
+  std::FILE* old = std::fopen(output_path, "rb");
+  if (old == nullptr) return nullptr;
+  std::FILE* kept = std::tmpfile();
+  bool saved = kept != nullptr && copy_stream(old, kept) && std::fflush(kept) == 0;
+  std::fclose(old);
+  if (!saved && kept != nullptr) {
+    std::fclose(kept);
+    kept = nullptr;
+  }
+  return kept;
+}
+
+// Writes the kept text back over the output; false when that failed too.
+bool put_back_old_text(std::FILE* kept, const char* output_path) {
+  std::FILE* out = std::fopen(output_path, "w");
+  if (out == nullptr) return false;
+  bool written = copy_stream(kept, out);
+  return std::fclose(out) == 0 && written;
+}
+
+int report_failed_rewrite(std::FILE* kept, const char* output_path) {
+  if (kept == nullptr || put_back_old_text(kept, output_path))
+    return report_write_error(output_path);
+  std::printf("Error:  Can't write '%s', and its previous text could not be put back.\n",
+              output_path);
+  return 1;
+}
+
 // Copies the anonymous temporary file into the output, every step checked.
+// When a write fails part-way (a full disk), the previous text of the
+// output, which left the room it needs when the output was emptied, is put
+// back.
 int copy_into_output(std::FILE* temp, const char* output_path) {
   if (std::fflush(temp) != 0 || std::ferror(temp)) {
     std::printf("Error:  Can't write temp file.\n");
     return 1;
   }
+  std::FILE* kept = keep_old_text(output_path);
   std::FILE* out = std::fopen(output_path, "w");
   if (out == nullptr) {
+    if (kept != nullptr) std::fclose(kept);
     std::printf("Error opening '%s'.\n", output_path);
     return 1;
   }
-  std::rewind(temp);
-  bool written = true;
-  std::size_t got;
-  while (written && (got = std::fread(copy_block, 1, COPY_BLOCK_SIZE, temp)) != 0)
-    written = std::fwrite(copy_block, 1, got, out) == got;
+  bool copied = copy_stream(temp, out);
   bool read_failed = std::ferror(temp) != 0;
-  written = std::fclose(out) == 0 && written;
+  bool written = std::fclose(out) == 0 && copied;
+  int result = 0;
   if (read_failed) {
+    if (kept != nullptr) put_back_old_text(kept, output_path);
     std::printf("Error:  Can't read temp file.\n");
-    return 1;
+    result = 1;
+  } else if (!written) {
+    result = report_failed_rewrite(kept, output_path);
   }
-  return written ? 0 : report_write_error(output_path);
+  if (kept != nullptr) std::fclose(kept);
+  return result;
 }
 
 }  // namespace
