@@ -10,6 +10,8 @@
 set -eu
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repo/build/windows}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 tools=(kelbro_verilog trelm vistal)
 
 for need in x86_64-w64-mingw32-g++ wine wineserver perl; do
