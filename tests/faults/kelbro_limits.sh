@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# kelbro_limits.sh KELBRO_VERILOG: tables at the edges of the reader's
+# sizes, through the whole program. A line of 510 characters before its
+# line feed is one row; one of 511 is followed by an empty row (which
+# lengthens its instruction); one of 512 continues with its last character
+# as a row of its own (a new instruction). A table of exactly 2048 rows is
+# read whole, also when an end row and more lines follow. Cells after the
+# 64th of a line change nothing.
+source "$(dirname "$0")/lib.sh"
+kelbro=$(realpath "$1")
+cd "$scratch"
+
+header="Mnemonic,Mode,Opcode,Clks,,,,,,,,,,Step,F"
+defaults="Defaults,,,,,,,,,,,,,,D"
+nop='NOP,IMP,$EA,2,,,,,,,,,,0,X'
+item="    11'b11101010000 : F <= F_MC_X;"
+
+# padded LENGTH: the NOP row, filled up to LENGTH characters in column 15,
+# which is no field.
+padded() {
+  local row="$nop,"
+  while [ ${#row} -lt "$1" ]; do row+=P; done
+  printf '%s' "$row"
+}
+
+# check_run NAME TABLE EXPECTED_SUMMARY: kelbro succeeds on TABLE, writes
+# the NOP case item, and its summary lists exactly the instructions in
+# EXPECTED_SUMMARY (one line each).
+check_run() {
+  local name=$1 table=$2
+  run_tool "$name" "$kelbro" "$table"
+  [ "$status" = 0 ] || { fail "$name: exit status $status: $(head -c 300 "$name.stdout")"; return; }
+  grep -qxF "$item" "$name.stdout" || fail "$name: no case item for NOP"
+  sed -n '/^\/\/--,Neumonic,/,/^\/\/--$/p' "$name.stdout" | sed '1d;$d' > "$name.summary"
+  printf '%s' "$3" > "$name.expected"
+  diff -u "$name.expected" "$name.summary" || fail "$name: summary differs"
+}
+
+one_row='//--,NOP,"IMP",$EA,2,1,'
+for length in 510 511 512; do
+  printf '%s\n%s\n%s\n' "$header" "$defaults" "$(padded $length)" > "line_$length.csv"
+  [ "$(head -n 3 "line_$length.csv" | tail -n 1 | wc -L)" = "$length" ] ||
+    fail "line_$length.csv: the row is not $length characters"
+done
+check_run line_510 line_510.csv "$one_row"$'\n'
+check_run line_511 line_511.csv '//--,NOP,"IMP",$EA,2,2,'$'\n'
+check_run line_512 line_512.csv "$one_row"$'\n''//--,P,"",,,1,'$'\n'
+
+# 2048 rows: header, defaults, NOP and 2045 empty rows of its group.
+{ printf '%s\n%s\n%s\n' "$header" "$defaults" "$nop"; yes '' | head -n 2045; } > rows_2048.csv
+[ "$(wc -l < rows_2048.csv)" = 2048 ] || fail "rows_2048.csv has not 2048 lines"
+check_run rows_2048 rows_2048.csv '//--,NOP,"IMP",$EA,2,2046,'$'\n'
+{ cat rows_2048.csv; printf 'end\nafter,the,end\n'; } > rows_2048_end.csv
+check_run rows_2048_end rows_2048_end.csv '//--,NOP,"IMP",$EA,2,2046,'$'\n'
+
+# 64 cells, and the same line with text after the 64th cell.
+cells64="$nop"
+for _ in $(seq 15 63); do cells64+=",c"; done  # cells 15 to 63; 30 is the flags
+printf '%s\n%s\n%s\n' "$header" "$defaults" "$cells64" > cells_64.csv
+printf '%s\n%s\n%s\n' "$header" "$defaults" "$cells64,MORE,\"TEXT,\",x" > cells_after_64.csv
+check_run cells_64 cells_64.csv "${one_row}C"$'\n'
+check_run cells_after_64 cells_after_64.csv "${one_row}C"$'\n'
+cmp -s cells_64.stdout cells_after_64.stdout || fail "text after the 64th cell changed the output"
+
+finish
