@@ -140,31 +140,30 @@ void check_verilog(const table_model& model, const std::string& text) {
   }
 }
 
-// One summary line per instruction group; their clock counts add up to
-// the rows from the first group to the end.
+// One summary line per instruction group, with the group's rows as its
+// clock count and its last flags cell.
 void check_summary(const table_model& model, const std::string& text) {
   FUZZ_CHECK(text.ends_with("\n\n\n"));
-  std::size_t groups = 0;
-  std::size_t first = 0;
-  for (std::size_t r = ROW_FIRST_MICROCODE; r < model.rows.size(); ++r) {
-    if (model.rows[r][0]->empty()) continue;
-    if (groups++ == 0) first = r;
+  std::string expected =
+      "//--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n";
+  auto cell = [&](std::size_t r, int column) {
+    return model.rows[r][column].value_or(std::string());
+  };
+  std::size_t r = ROW_FIRST_MICROCODE;
+  while (r < model.rows.size() && model.rows[r][0]->empty()) ++r;
+  while (r < model.rows.size()) {
+    std::size_t end = r + 1;
+    std::string flags = cell(r, COL_FLAGS);
+    for (; end < model.rows.size() && model.rows[end][0]->empty(); ++end)
+      if (model.rows[end][COL_FLAGS]) flags = cell(end, COL_FLAGS);
+    expected += "//--," + cell(r, 0) + ",\"" + cell(r, 1) + "\"," + cell(r, 2) + "," +
+                cell(r, 3) + "," + std::to_string(end - r) + "," + flags + "\n";
+    r = end;
   }
+  expected += "//--\n//--\n";
   std::size_t heading = text.find("//--,Neumonic,");
   FUZZ_CHECK(heading != std::string::npos);
-  std::size_t lines = 0;
-  long clocks = 0;
-  for (std::string_view line : split_lines(std::string_view(text).substr(heading))) {
-    if (!line.starts_with("//--,") || line.starts_with("//--,Neumonic,")) continue;
-    ++lines;
-    // The clock count is the second field from the end: ",%d,%s".
-    std::size_t flags = line.rfind(',');
-    std::size_t count = line.rfind(',', flags - 1);
-    FUZZ_CHECK(flags != std::string_view::npos && count != std::string_view::npos);
-    clocks += std::atol(std::string(line.substr(count + 1, flags - count - 1)).c_str());
-  }
-  FUZZ_CHECK(lines == groups);
-  FUZZ_CHECK(clocks == static_cast<long>(groups == 0 ? 0 : model.rows.size() - first));
+  FUZZ_CHECK(text.compare(heading, expected.size(), expected) == 0);
 }
 
 }  // namespace
