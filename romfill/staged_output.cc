@@ -42,17 +42,23 @@ bool may_rename_over(const char* target) {
   return status.type() == fs::file_type::regular || status.type() == fs::file_type::not_found;
 }
 
+bool name_taken(const char* path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
 // Creates "<target>.trelm-new", or with a number added when that name is
-// taken, exclusively so that no other file is ever overwritten.
+// taken, exclusively so that no other file is ever overwritten. A taken name
+// is skipped before opening too: the Windows C library ignores "x".
 std::FILE* create_beside(const char* target, char* beside_path) {
   for (int attempt = 0; attempt < BESIDE_NAME_TRIES; ++attempt) {
     int length = attempt == 0
                      ? std::snprintf(beside_path, PATH_SIZE, "%s.trelm-new", target)
                      : std::snprintf(beside_path, PATH_SIZE, "%s.trelm-new%d", target, attempt);
     if (length < 0 || length >= PATH_SIZE) return nullptr;
+    if (name_taken(beside_path)) continue;
     if (std::FILE* file = std::fopen(beside_path, "wx")) return file;
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(beside_path, error))) return nullptr;
+    if (!name_taken(beside_path)) return nullptr;
   }
   return nullptr;
 }

@@ -2,7 +2,8 @@
 # Checks of the Windows programs that the end-to-end cases cannot express:
 #   extras.sh KELBRO_VERILOG_EXE TRELM_EXE VISTAL_EXE     (run under wine)
 #  - the example table gives the committed example Verilog, with CR LF ends;
-#  - a directory given as input is refused at the open, with the open message.
+#  - a directory given as input is refused at the open, with the open message;
+#  - trelm never overwrites a file that has the name of its staging file.
 set -u
 kelbro_verilog=$1
 trelm=$2
@@ -45,5 +46,13 @@ printf '%s\n' '--start_of_rom' '--end_of_rom' > region.vhd
 expect_refusal "Error:  Can't open 'logs'." "$trelm" logs region.vhd out.vhd
 [ -e out.vhd ] && fail "trelm.exe wrote an output for a directory image"
 
-[ $failed = 0 ] && echo "Windows: example Verilog and directory inputs as expected"
+# A file that happens to have the name of trelm's staging file is left alone.
+echo precious > kept.vhd.trelm-new
+wine "$trelm" one.log region.vhd kept.vhd > out.crlf 2> stderr ||
+  fail "trelm.exe fails when its staging name is taken: $(cat -v out.crlf)"
+[ "$(cat kept.vhd.trelm-new)" = precious ] || fail "trelm.exe overwrote kept.vhd.trelm-new"
+grep -q '"10101001000000000000000000000000";  -- 0 = A9000000' kept.vhd ||
+  fail "trelm.exe did not fill kept.vhd"
+
+[ $failed = 0 ] && echo "Windows: example Verilog, directory inputs and staging name as expected"
 exit $failed
