@@ -4,6 +4,7 @@
 # real HDL tools, and the further stages found there).
 set -eu
 cd "$(dirname "$0")"
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 bash scripts/install-deps.sh
 for stage in scripts/check/*.sh; do
   echo "== $stage"

@@ -2,6 +2,7 @@
 # Builds the kit and runs each tool on the bundled examples (examples/*/run.sh).
 set -eu
 cd "$(dirname "$0")"
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
