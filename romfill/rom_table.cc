@@ -1,13 +1,12 @@
 #include "romfill/rom_table.h"
 
+#include "common/files.h"
 #include "common/text.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 rom_settings current_rom_settings;
 
@@ -112,11 +111,12 @@ int check_settings(const rom_settings& settings) {
   return 0;
 }
 
-int report_too_many_words(const char* rom_path, std::uint64_t bytes, int word_bytes,
-                          int address_bits) {
-  unsigned long long words = (bytes + word_bytes - 1) / word_bytes;
-  std::printf("Error:  ROM image '%s' has %llu words, more than %d address bits can count (%llu).\n",
-              rom_path, words, address_bits, 1ull << address_bits);
+// `more` when the image is a stream whose length is not known: it has more
+// words than it could have.
+int report_too_many_words(const char* rom_path, std::uint64_t words, bool more, int address_bits) {
+  std::printf("Error:  ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).\n",
+              rom_path, more ? "more than " : "", static_cast<unsigned long long>(words),
+              address_bits, 1ull << address_bits);
   return 1;
 }
 
@@ -127,25 +127,12 @@ int report_read_error(const char* rom_path) {
 
 // An image too big for the address bits is refused before anything is
 // written when its size is known in advance (a regular file).
-int check_image_size(const char* rom_path, int word_bytes, int address_bits) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(rom_path, error)) return 0;
-  std::uintmax_t bytes = std::filesystem::file_size(rom_path, error);
-  if (error) return 0;
-  std::uint64_t capacity = 1ull << address_bits;
-  if ((bytes + word_bytes - 1) / word_bytes <= capacity) return 0;
-  return report_too_many_words(rom_path, bytes, word_bytes, address_bits);
-}
-
-// Counts the bytes left in the image, for the message about an image that
-// turned out too big while it was being read.
-int report_rest_too_big(const char* rom_path, std::FILE* image, std::uint64_t bytes_seen,
-                        int word_bytes, int address_bits) {
-  std::uint64_t bytes = bytes_seen;
-  std::size_t got;
-  while ((got = std::fread(read_block, 1, READ_BLOCK_SIZE, image)) != 0) bytes += got;
-  if (std::ferror(image)) return report_read_error(rom_path);
-  return report_too_many_words(rom_path, bytes, word_bytes, address_bits);
+int check_image_size(const char* rom_path, std::FILE* image, int word_bytes, int address_bits) {
+  std::uint64_t bytes;
+  if (!regular_stream(image, &bytes)) return 0;
+  std::uint64_t words = (bytes + word_bytes - 1) / word_bytes;
+  if (words <= 1ull << address_bits) return 0;
+  return report_too_many_words(rom_path, words, false, address_bits);
 }
 
 void put_time_line(table_writer& writer, const char* indentation) {
@@ -242,6 +229,45 @@ void put_word_line(table_writer& writer, line_layout& layout, std::uint32_t valu
     write_offset(layout);
 }
 
+// An image that is not a regular file (a pipe) can be read only once. The
+// first region that reads it keeps a copy in a spool file, and later regions
+// of the same run read that copy.
+struct image_spool {
+  std::FILE* writing;  // while the first region reads the image
+  bool complete;
+  char path[PATH_SIZE];
+};
+
+image_spool spool = {nullptr, false, ""};
+
+std::FILE* open_image(const char* rom_path) {
+  return std::fopen(spool.complete ? spool.path : rom_path, "rb");
+}
+
+// Starts the spool file when `image` is a stream read for the first time.
+int start_spool(std::FILE* image) {
+  std::uint64_t size;
+  if (spool.complete || regular_stream(image, &size)) return 0;
+  spool.writing = create_private_file(nullptr, ".trelm-image-", false, spool.path);
+  if (spool.writing == nullptr) {
+    std::printf("Error opening temp file.\n");
+    return 1;
+  }
+  remove_on_interrupt(IMAGE_SPOOL_SLOT, spool.path);
+  return 0;
+}
+
+int finish_spool() {
+  if (spool.writing == nullptr) return 0;
+  bool written = std::fflush(spool.writing) == 0 && !std::ferror(spool.writing);
+  written = std::fclose(spool.writing) == 0 && written;
+  spool.writing = nullptr;
+  spool.complete = written;
+  if (written) return 0;
+  std::printf("Error:  Can't write temp file.\n");
+  return 1;
+}
+
 // Writes one line per word of the open image; 1 after an error message.
 int put_word_lines(table_writer& writer, line_layout& layout, const char* rom_path,
                    std::FILE* image, bool big_endian) {
@@ -251,10 +277,10 @@ int put_word_lines(table_writer& writer, line_layout& layout, const char* rom_pa
   std::size_t got;
   do {
     got = std::fread(read_block, 1, READ_BLOCK_SIZE, image);
+    if (spool.writing != nullptr) std::fwrite(read_block, 1, got, spool.writing);
     for (std::size_t at = 0; at < got && !writer.failed; at += word_bytes) {
       if (index == capacity)
-        return report_rest_too_big(rom_path, image, index * word_bytes + (got - at),
-                                   word_bytes, layout.address_bits);
+        return report_too_many_words(rom_path, capacity, true, layout.address_bits);
       std::size_t present = got - at < std::size_t(word_bytes) ? got - at : word_bytes;
       std::uint32_t value = assemble_word(read_block + at, present, word_bytes, big_endian);
       put_word_line(writer, layout, value);
@@ -267,6 +293,13 @@ int put_word_lines(table_writer& writer, line_layout& layout, const char* rom_pa
 
 }  // namespace
 
+void release_rom_image() {
+  if (spool.writing != nullptr) std::fclose(spool.writing);
+  if (spool.path[0] != '\0') remove_file(spool.path);
+  remove_on_interrupt(IMAGE_SPOOL_SLOT, nullptr);
+  spool = {nullptr, false, ""};
+}
+
 int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation) {
   const rom_settings& settings = current_rom_settings;
   std::size_t indentation_length = std::strlen(indentation);
@@ -275,13 +308,14 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
     return 1;
   }
   if (check_settings(settings) != 0) return 1;
-  std::FILE* image = std::fopen(rom_path, "rb");
+  std::FILE* image = open_image(rom_path);
   if (image == nullptr) {
     std::printf("Error:  Can't open '%s'.\n", rom_path);
     return 1;
   }
   const int word_bytes = settings.data_bits / 8;
-  if (check_image_size(rom_path, word_bytes, settings.address_bits) != 0) {
+  if (check_image_size(rom_path, image, word_bytes, settings.address_bits) != 0 ||
+      start_spool(image) != 0) {
     std::fclose(image);
     return 1;
   }
@@ -291,7 +325,7 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
   put_time_line(writer, indentation);
   int result = put_word_lines(writer, layout, rom_path, image, settings.big_endian);
   std::fclose(image);
-  if (result != 0) return 1;
+  if (finish_spool() != 0 || result != 0) return 1;
   flush_table(writer);
   if (writer.failed) {
     std::printf("Error:  Can't write the ROM table.\n");

@@ -24,8 +24,17 @@ extern rom_settings current_rom_settings;
 // big-endian and the signal "data".
 void reset_rom_settings();
 
+// The slot of remove_on_interrupt that holds the image spool; the staging
+// file of the output has slot 0.
+constexpr int IMAGE_SPOOL_SLOT = 1;
+
 // Writes the time line and one `when` line per word of the image at
 // `rom_path` to `out`, every line started by `indentation` (at most
 // INDENTATION_MAX characters). Returns 0, or 1
 // after printing one error line on standard output.
+// An image that cannot be read twice (a pipe) is spooled by the first call
+// and read from the spool by later calls, until release_rom_image.
 int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation);
+
+// Removes the spool of an image read from a stream, at the end of a run.
+void release_rom_image();

@@ -1,229 +1,156 @@
 #include "romfill/staged_output.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int BESIDE_NAME_TRIES = 100;
-constexpr int SYMLINK_HOPS_MAX = 40;
-constexpr std::size_t COPY_BLOCK_SIZE = 1 << 16;
+constexpr const char* STAGING_PREFIX = ".trelm-new-";
+constexpr const char* KEPT_COPY_PREFIX = ".trelm-old-";
 
-char copy_block[COPY_BLOCK_SIZE];
-
-bool copy_path(char* to, const char* from) {
-  if (std::strlen(from) >= PATH_SIZE) return false;
-  std::strcpy(to, from);
-  return true;
-}
-
-// The file that is really replaced: a symbolic link stays, the end of its
-// chain of links (which may not exist yet) gets the new text.
-bool find_target(const char* output_path, char* target) {
-  fs::path resolved = output_path;
-  std::error_code error;
-  for (int hop = 0; fs::is_symlink(fs::symlink_status(resolved, error)); ++hop) {
-    if (hop == SYMLINK_HOPS_MAX) return false;
-    fs::path next = fs::read_symlink(resolved, error);
-    if (error) return false;
-    resolved = next.is_absolute() ? next : resolved.parent_path() / next;
-  }
-  return copy_path(target, resolved.string().c_str());
-}
-
-// Only a regular file, or no file at all, is replaced by renaming; devices,
-// pipes and the like are written to directly.
-bool may_rename_over(const char* target) {
-  std::error_code error;
-  fs::file_status status = fs::status(target, error);
-  return status.type() == fs::file_type::regular || status.type() == fs::file_type::not_found;
-}
-
-bool name_taken(const char* path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
-// Creates "<target>.trelm-new", or with a number added when that name is
-// taken, exclusively so that no other file is ever overwritten. A taken name
-// is skipped before opening too: the Windows C library ignores "x".
-std::FILE* create_beside(const char* target, char* beside_path) {
-  for (int attempt = 0; attempt < BESIDE_NAME_TRIES; ++attempt) {
-    int length = attempt == 0
-                     ? std::snprintf(beside_path, PATH_SIZE, "%s.trelm-new", target)
-                     : std::snprintf(beside_path, PATH_SIZE, "%s.trelm-new%d", target, attempt);
-    if (length < 0 || length >= PATH_SIZE) return nullptr;
-    if (name_taken(beside_path)) continue;
-    if (std::FILE* file = std::fopen(beside_path, "wx")) return file;
-    if (!name_taken(beside_path)) return nullptr;
-  }
-  return nullptr;
-}
-
-int report_write_error(const char* path) {
-  std::printf("Error:  Can't write '%s'.\n", path);
+int report(const char* format, const char* path) {
+  std::printf(format, path);
   return 1;
 }
 
-int fail_beside(staged_output& stage) {
-  std::remove(stage.beside_path);
+int report(const char* line) {
+  std::printf("%s\n", line);
   return 1;
 }
 
-// An existing output that cannot be opened for writing is refused as it
-// would be without the staging file, although its folder allows renaming.
-bool existing_target_writable(const char* target) {
-  std::error_code error;
-  if (!fs::exists(target, error)) return true;
-  std::FILE* probe = std::fopen(target, "ab");
-  if (probe == nullptr) return false;
-  std::fclose(probe);
-  return true;
+int report_copy_failure(copy_result result, const char* output_path) {
+  switch (result) {
+    case copy_result::done: return 0;
+    case copy_result::open_failed: return report("Error opening '%s'.\n", output_path);
+    case copy_result::read_failed: return report("Error:  Can't read temp file.");
+    case copy_result::write_failed: break;
+  }
+  return report("Error:  Can't write '%s'.\n", output_path);
 }
 
-// Gives the new text the permission bits of the file it replaces.
-bool keep_permissions(const char* target, const char* beside_path) {
-  std::error_code error;
-  fs::file_status old_status = fs::status(target, error);
-  if (old_status.type() == fs::file_type::not_found) return true;  // a new output
-  if (error) return false;
-  fs::permissions(beside_path, old_status.permissions(), error);
-  return !error;
+void forget_staging_file(staged_output& stage) {
+  remove_file(stage.staging_path);
+  remove_on_interrupt(STAGING_SLOT, nullptr);
 }
 
-int commit_beside(staged_output& stage, const char* output_path) {
-  bool written = std::fflush(stage.file) == 0 && !std::ferror(stage.file);
-  written = std::fclose(stage.file) == 0 && written;
-  stage.file = nullptr;
-  if (!written) {
-    report_write_error(output_path);
-    return fail_beside(stage);
+// A complete copy of the output's old text in a file of its own, beside the
+// output where its folder allows, else in the temporary folder.
+bool keep_old_text(const char* target, char* kept) {
+  const char* places[] = {target, nullptr};
+  for (const char* beside : places) {
+    std::FILE* file = create_private_file(beside, KEPT_COPY_PREFIX, false, kept);
+    if (file == nullptr) continue;
+    std::fclose(file);
+    if (copy_file(target, kept, -1) == copy_result::done) return true;
+    remove_file(kept);
   }
-  if (!existing_target_writable(stage.target)) {
-    std::printf("Error opening '%s'.\n", output_path);
-    return fail_beside(stage);
-  }
-  bool replaced = keep_permissions(stage.target, stage.beside_path);
-  if (replaced) {
-    std::error_code error;
-    fs::rename(stage.beside_path, stage.target, error);
-    replaced = !error;
-  }
-  if (!replaced) {
-    std::printf("Error:  Can't replace '%s'.\n", output_path);
-    return fail_beside(stage);
-  }
-  return 0;
+  return false;
 }
 
-// Copies all of `from`, from its start, to the end of `to`; false when a
-// read or a write failed.
-bool copy_stream(std::FILE* from, std::FILE* to) {
-  std::rewind(from);
-  bool written = true;
-  std::size_t got;
-  while (written && (got = std::fread(copy_block, 1, COPY_BLOCK_SIZE, from)) != 0)
-    written = std::fwrite(copy_block, 1, got, to) == got;
-  return written && std::ferror(from) == 0;
+// Writes the staged text over the output itself. Interrupts wait until the
+// output holds either its old or its complete new text.
+int rewrite_in_place(staged_output& stage, const char* output_path, const path_facts& facts) {
+  char kept[PATH_SIZE] = "";
+  hold_interrupts();
+  if (facts.kind == path_kind::regular && !keep_old_text(stage.target, kept)) {
+    release_interrupts();
+    return report("Error:  Can't keep a copy of '%s' to rewrite it.\n", output_path);
+  }
+  copy_result result = copy_file(stage.staging_path, stage.target, -1);
+  bool emptied = result != copy_result::done && result != copy_result::open_failed;
+  int status = 0;
+  if (emptied && kept[0] != '\0' &&
+      copy_file(kept, stage.target, -1) != copy_result::done) {
+    std::printf("Error:  Can't write '%s', and its previous text could not be put back; "
+                "it is kept in '%s'.\n", output_path, kept);
+    kept[0] = '\0';  // left for the user
+    status = 1;
+  } else {
+    status = report_copy_failure(result, output_path);
+  }
+  if (kept[0] != '\0') remove_file(kept);
+  release_interrupts();
+  return status;
 }
 
-// The text of an existing regular output, kept in an anonymous temporary
-// file so that a direct rewrite that fails part-way can put it back; null
-// when there is none to keep or it cannot be kept. Devices and pipes are
-// never read.
-std::FILE* keep_old_text(const char* output_path) {
-  std::error_code error;
-  if (!fs::is_regular_file(output_path, error)) return nullptr;
-  std::FILE* old = std::fopen(output_path, "rb");
-  if (old == nullptr) return nullptr;
-  std::FILE* kept = std::tmpfile();
-  bool saved = kept != nullptr && copy_stream(old, kept) && std::fflush(kept) == 0;
-  std::fclose(old);
-  if (!saved && kept != nullptr) {
-    std::fclose(kept);
-    kept = nullptr;
+// A regular output, or a new one: renamed over where that keeps what the
+// file has, else rewritten in place.
+int replace_file(staged_output& stage, const char* output_path) {
+  path_facts facts = look_at(stage.target);
+  if (facts.kind == path_kind::regular && !may_write(stage.target))
+    return report("Error opening '%s'.\n", output_path);
+  if (stage.place != staging_place::beside_output || facts.shared)
+    return rewrite_in_place(stage, output_path, facts);
+  switch (give_attributes(stage.staging_path, facts)) {
+    case attributes_result::given: break;
+    case attributes_result::owner_refused: return rewrite_in_place(stage, output_path, facts);
+    case attributes_result::failed: return report("Error:  Can't replace '%s'.\n", output_path);
   }
-  return kept;
+  switch (rename_over(stage.staging_path, stage.target)) {
+    case rename_result::done: return 0;
+    case rename_result::refused: return rewrite_in_place(stage, output_path, facts);
+    case rename_result::failed: break;
+  }
+  return report("Error:  Can't replace '%s'.\n", output_path);
 }
 
-// Writes the kept text back over the output; false when that failed too.
-bool put_back_old_text(std::FILE* kept, const char* output_path) {
-  std::FILE* out = std::fopen(output_path, "w");
-  if (out == nullptr) return false;
-  bool written = copy_stream(kept, out);
-  return std::fclose(out) == 0 && written;
-}
-
-int report_failed_rewrite(std::FILE* kept, const char* output_path) {
-  if (kept == nullptr || put_back_old_text(kept, output_path))
-    return report_write_error(output_path);
-  std::printf("Error:  Can't write '%s', and its previous text could not be put back.\n",
-              output_path);
-  return 1;
-}
-
-// Copies the anonymous temporary file into the output, every step checked.
-// When a write fails part-way (a full disk), the previous text of the
-// output, which left the room it needs when the output was emptied, is put
-// back.
-int copy_into_output(std::FILE* temp, const char* output_path) {
-  if (std::fflush(temp) != 0 || std::ferror(temp)) {
-    std::printf("Error:  Can't write temp file.\n");
-    return 1;
+int deliver(staged_output& stage, const char* output_path) {
+  const path_facts& facts = stage.start_facts;
+  switch (facts.kind) {
+    case path_kind::descriptor:
+      if (facts.descriptor < 0) return report("Error opening '%s'.\n", output_path);
+      return report_copy_failure(copy_file(stage.staging_path, nullptr, facts.descriptor),
+                                 output_path);
+    case path_kind::other:
+      return report_copy_failure(copy_file(stage.staging_path, stage.target, -1), output_path);
+    case path_kind::missing:
+    case path_kind::regular:
+      break;
   }
-  std::FILE* kept = keep_old_text(output_path);
-  std::FILE* out = std::fopen(output_path, "w");
-  if (out == nullptr) {
-    if (kept != nullptr) std::fclose(kept);
-    std::printf("Error opening '%s'.\n", output_path);
-    return 1;
-  }
-  bool copied = copy_stream(temp, out);
-  bool read_failed = std::ferror(temp) != 0;
-  bool written = std::fclose(out) == 0 && copied;
-  int result = 0;
-  if (read_failed) {
-    if (kept != nullptr) put_back_old_text(kept, output_path);
-    std::printf("Error:  Can't read temp file.\n");
-    result = 1;
-  } else if (!written) {
-    result = report_failed_rewrite(kept, output_path);
-  }
-  if (kept != nullptr) std::fclose(kept);
-  return result;
+  return replace_file(stage, output_path);
 }
 
 }  // namespace
 
-int open_staged_output(const char* output_path, staged_output& stage) {
+void plan_output(const char* output_path, staged_output& stage) {
   stage.file = nullptr;
-  stage.beside = false;
-  stage.beside_path[0] = '\0';
-  if (find_target(output_path, stage.target) && may_rename_over(stage.target)) {
-    stage.file = create_beside(stage.target, stage.beside_path);
-    stage.beside = stage.file != nullptr;
-  }
-  if (stage.file == nullptr) stage.file = std::tmpfile();
+  stage.staging_path[0] = '\0';
+  stage.start_facts = look_at(output_path);
+  if (!resolve_links(output_path, stage.target)) std::strcpy(stage.target, "");
+  if (stage.start_facts.kind != path_kind::descriptor) stage.start_facts = look_at(stage.target);
+}
+
+int open_staged_output(staged_output& stage) {
+  bool renamable = stage.start_facts.kind == path_kind::regular ||
+                   stage.start_facts.kind == path_kind::missing;
+  stage.place = staging_place::beside_output;
+  if (renamable && stage.target[0] != '\0')
+    stage.file = create_private_file(stage.target, STAGING_PREFIX, true, stage.staging_path);
   if (stage.file == nullptr) {
-    std::printf("Error opening temp file.\n");
-    return 1;
+    stage.place = staging_place::temporary_folder;
+    stage.file = create_private_file(nullptr, STAGING_PREFIX, true, stage.staging_path);
   }
+  if (stage.file == nullptr) return report("Error opening temp file.");
+  remove_on_interrupt(STAGING_SLOT, stage.staging_path);
   return 0;
 }
 
 int commit_staged_output(staged_output& stage, const char* output_path) {
-  if (stage.beside) return commit_beside(stage, output_path);
-  int result = copy_into_output(stage.file, output_path);
-  std::fclose(stage.file);
+  bool written = std::fflush(stage.file) == 0 && !std::ferror(stage.file);
+  written = std::fclose(stage.file) == 0 && written;
   stage.file = nullptr;
+  int result;
+  if (!written)
+    result = stage.place == staging_place::beside_output
+                 ? report("Error:  Can't write '%s'.\n", output_path)
+                 : report("Error:  Can't write temp file.");
+  else
+    result = deliver(stage, output_path);
+  forget_staging_file(stage);
   return result;
 }
 
 void discard_staged_output(staged_output& stage) {
   if (stage.file != nullptr) std::fclose(stage.file);
   stage.file = nullptr;
-  if (stage.beside) std::remove(stage.beside_path);
+  forget_staging_file(stage);
 }

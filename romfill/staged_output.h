@@ -1,30 +1,47 @@
-// The filled template is written to a staging file and only replaces the
-// output once it is complete, so a failed or killed run never leaves a
-// half-written output behind.
+// The filled template is written to a staging file first and reaches the
+// output only once it is complete, so a failed or interrupted run leaves
+// every file as it was. How it reaches the output depends on what the output
+// path names:
+//  - a descriptor of the process (/dev/stdout, /dev/fd/N): the text is
+//    written to that descriptor as the caller opened it;
+//  - a device, a fifo: the path is opened and written;
+//  - a regular file, or none yet: the staging file beside it is renamed over
+//    it, or, where renaming would lose the file's links or owner or is
+//    refused, the file is rewritten in place once a copy of its old text is
+//    kept, which is put back if the rewrite fails.
 #pragma once
+
+#include "common/files.h"
 
 #include <cstdio>
 
-constexpr int PATH_SIZE = 4096;
+// The slot of remove_on_interrupt that holds the staging file; the image
+// spool of romfill/rom_table.h has slot 1.
+constexpr int STAGING_SLOT = 0;
+
+enum class staging_place {
+  beside_output,      // in the output's folder, so that it can be renamed over it
+  temporary_folder,   // the output is not renamed over, only written
+};
 
 struct staged_output {
   std::FILE* file;  // where the new text is written
-  // True: `file` is a new file beside the output, renamed over it at the
-  // end. False: an anonymous temporary file, copied into the output.
-  bool beside;
-  char target[PATH_SIZE];       // the file replaced: the output, or its link's target
-  char beside_path[PATH_SIZE];  // the staging file when `beside`
+  staging_place place;
+  path_facts start_facts;           // what the output path named when trelm started
+  char target[PATH_SIZE];           // the end of the output's chain of links
+  char staging_path[PATH_SIZE];
 };
 
-// Creates the staging file for `output_path`: a new file beside it when the
-// output is a regular file or does not exist yet and its folder takes a new
-// file, otherwise an anonymous temporary file. Returns 0, or 1 after
-// printing "Error opening temp file.".
-int open_staged_output(const char* output_path, staged_output& stage);
+// Looks at the output path before any other file is opened.
+void plan_output(const char* output_path, staged_output& stage);
 
-// Puts the complete staged text in place of the output and closes the
-// staging file. Returns 0, or 1 after printing one error line; the output is
-// then untouched unless it had to be rewritten directly.
+// Creates the staging file. Returns 0, or 1 after printing
+// "Error opening temp file.".
+int open_staged_output(staged_output& stage);
+
+// Puts the complete staged text in place of the output and removes the
+// staging file. Returns 0, or 1 after printing one error line; the output
+// then holds its previous text.
 int commit_staged_output(staged_output& stage, const char* output_path);
 
 // Closes and removes the staging file, leaving the output as it was.

@@ -110,21 +110,67 @@ int obey_directive(template_pass& pass, const char* line) {
   return 0;
 }
 
+// The template is read in pieces of at most TEMPLATE_LINE_SIZE - 1 bytes,
+// each ending at a line feed or where it is full. Unlike fgets, a piece
+// knows its length, so a line holding a zero byte still counts as a line.
+struct piece_reader {
+  std::FILE* file;
+  std::size_t at, end;
+  char block[TEMPLATE_BLOCK_SIZE];
+};
+
+// The next piece into `piece`, zero-terminated; its length, 0 at the end.
+std::size_t read_piece(piece_reader& reader, char* piece) {
+  std::size_t length = 0;
+  while (length < TEMPLATE_LINE_SIZE - 1) {
+    if (reader.at == reader.end) {
+      reader.at = 0;
+      reader.end = std::fread(reader.block, 1, TEMPLATE_BLOCK_SIZE, reader.file);
+      if (reader.end == 0) break;
+    }
+    char c = reader.block[reader.at++];
+    piece[length++] = c;
+    if (c == '\n') break;
+  }
+  piece[length] = '\0';
+  return length;
+}
+
+piece_reader template_reader;
+
+// A UTF-8 byte-order mark at the start of the template is copied as it is
+// and does not hide a directive on the first line.
+// Returns the length of the mark at the start of `piece`, 0 without one.
+std::size_t copy_byte_order_mark(const char* piece, std::FILE* out) {
+  constexpr char MARK[] = "\xEF\xBB\xBF";
+  constexpr std::size_t MARK_LENGTH = sizeof MARK - 1;
+  if (std::strncmp(piece, MARK, MARK_LENGTH) != 0) return 0;
+  std::fwrite(MARK, 1, MARK_LENGTH, out);
+  return MARK_LENGTH;
+}
+
 }  // namespace
 
 int fill_template(const char* rom_path, std::FILE* template_file, const char* template_path,
                   std::FILE* out, const char* output_path) {
   reset_rom_settings();
   template_pass pass = {rom_path, out, output_path, false, 1};
-  char line[TEMPLATE_LINE_SIZE];
-  while (std::fgets(line, TEMPLATE_LINE_SIZE, template_file) != nullptr) {
-    std::size_t length = std::strlen(line);
-    bool ends_line = length != 0 && line[length - 1] == '\n';
+  piece_reader& reader = template_reader;
+  reader.file = template_file;
+  reader.at = reader.end = 0;
+  char piece[TEMPLATE_LINE_SIZE];
+  int result = 0;
+  std::size_t length;
+  for (bool first = true; result == 0 && (length = read_piece(reader, piece)) != 0; first = false) {
+    bool ends_line = piece[length - 1] == '\n';
+    char* line = first ? piece + copy_byte_order_mark(piece, out) : piece;
     trim_trailing(line);
-    if (obey_directive(pass, line) != 0) return 1;
-    if (!pass.inside_region && write_line(line, out, output_path) != 0) return 1;
+    result = obey_directive(pass, line);
+    if (result == 0 && !pass.inside_region) result = write_line(line, out, output_path);
     if (ends_line) ++pass.line_number;
   }
+  release_rom_image();
+  if (result != 0) return 1;
   if (std::ferror(template_file)) {
     std::printf("Error:  Can't read '%s'.\n", template_path);
     return 1;
@@ -133,13 +179,14 @@ int fill_template(const char* rom_path, std::FILE* template_file, const char* te
 }
 
 int process_template(const char* rom_path, const char* template_path, const char* output_path) {
+  staged_output stage;
+  plan_output(output_path, stage);  // before any file takes a descriptor it may name
   std::FILE* template_file = std::fopen(template_path, "rb");
   if (template_file == nullptr) {
     std::printf("Error opening '%s'.\n", template_path);
     return 1;
   }
-  staged_output stage;
-  if (open_staged_output(output_path, stage) != 0) {
+  if (open_staged_output(stage) != 0) {
     std::fclose(template_file);
     return 1;
   }

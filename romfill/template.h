@@ -5,6 +5,7 @@
 #include <cstdio>
 
 constexpr int TEMPLATE_LINE_SIZE = 256;  // a template is read in pieces of 255 characters
+constexpr int TEMPLATE_BLOCK_SIZE = 1 << 16;  // how much of it one read takes
 
 // Reads the whole template from `template_file` and writes the filled text
 // to `out`. The paths only name the files in messages. Settings start at

@@ -21,7 +21,7 @@ fresh_output() { cp old.vhd "$1"; }
 # no_staging_left NAME FOLDER: nothing but the output is left in FOLDER.
 no_staging_left() {
   local left
-  left=$(find "$2" -name '*.trelm-new*' | head -n 3)
+  left=$(find "$2" -name '.trelm-*' | head -n 3)
   [ -z "$left" ] || fail "$1: staging files left: $left"
 }
 
@@ -56,7 +56,7 @@ no_staging_left "file size limit, SIGXFSZ ignored" .
     "$trelm" rom.bin template.vhd out.vhd; } 2> /dev/null  # bash reports the signal
 [ "$status" != 0 ] || fail "file size limit, SIGXFSZ default: exit status 0"
 same_file "file size limit, SIGXFSZ default" old.vhd out.vhd
-rm -f out.vhd.trelm-new*
+rm -f .trelm-new-*  # SIGXFSZ ends trelm as SIGKILL would
 
 # --- A read-only bind mount: the output, and a template rewritten in
 # place, cannot change.
@@ -82,7 +82,8 @@ chmod 666 small/locked/out.vhd
 chmod 555 small/locked
 run_tool small_direct setpriv --reuid=65534 --regid=65534 --clear-groups \
   "$trelm" rom.bin template.vhd small/locked/out.vhd
-expect_failure "full tmpfs, output rewritten directly" small_direct
+expect_failure "full tmpfs, output rewritten directly" small_direct \
+  "Error:  Can't write 'small/locked/out.vhd'."
 same_file "full tmpfs, output rewritten directly" old.vhd small/locked/out.vhd
 
 finish

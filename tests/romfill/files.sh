@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How trelm treats the files around it: in-place reruns, symbolic links,
-# permission bits, devices and pipes, failed writes, a killed run, and
-# outputs that cannot be replaced. Usage: files.sh TRELM
+# permission bits, devices and pipes, failed writes, and outputs that cannot
+# be replaced (tests/faults/trelm_output_kinds.sh has every kind of output
+# and interrupted runs). Usage: files.sh TRELM
 set -u
 trelm=$1
 scratch=$(mktemp -d)
@@ -18,7 +19,7 @@ expect() {  # expect STATUS STDOUT DESCRIPTION
 }
 without_time() { sed 's/-- trelm output\.  .*/-- trelm output./' "$1"; }
 no_staging_left() {
-  leftovers=$(find . -name '*.trelm-new*')
+  leftovers=$(find . -name '.trelm-*')
   [ -z "$leftovers" ] || fail "$1: staging files left: $leftovers"
 }
 
@@ -79,29 +80,10 @@ expect 0 "" "image from a pipe"
 cmp -s <(without_time piped.vhd) expected.vhd || fail "image from a pipe: wrong table"
 printf 'old\n' > piped.vhd
 out=$(printf '\x01\x02\x03\x04\x05\x06' | "$trelm" /dev/stdin template.vhd piped.vhd); status=$?
-expect 1 "Error:  ROM image '/dev/stdin' has 6 words, more than 2 address bits can count (4)." \
+expect 1 "Error:  ROM image '/dev/stdin' has more than 4 words, more than 2 address bits can count (4)." \
   "too big an image from a pipe"
 [ "$(cat piped.vhd)" = old ] || fail "too big an image from a pipe changed the output"
 no_staging_left "pipes"
-
-# Killed in the middle of the table: the output is exactly as before.
-printf -- '--addrbits 20\n--databits 8\n--start_of_rom\n--end_of_rom\n' > killed.vhd
-cp killed.vhd killed.orig
-mkfifo feed
-"$trelm" feed killed.vhd > /dev/null &
-pid=$!
-exec 3> feed
-head -c 300000 /dev/zero >&3  # trelm then waits for more of the image
-for _ in $(seq 50); do
-  size=$(stat -c %s killed.vhd.trelm-new 2>/dev/null || echo 0)
-  [ "$size" -gt 100000 ] && break
-  sleep 0.1
-done
-[ "$size" -gt 100000 ] || fail "the killed run never got to write its table"
-kill -9 "$pid"; wait "$pid" 2>/dev/null
-exec 3>&-
-cmp -s killed.vhd killed.orig || fail "a killed run changed the output"
-rm -f killed.vhd.trelm-new
 
 # As an ordinary user: a read-only output is refused as before, and where no
 # file can be made beside the output it is rewritten directly.

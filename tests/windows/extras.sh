@@ -3,7 +3,8 @@
 #   extras.sh KELBRO_VERILOG_EXE TRELM_EXE VISTAL_EXE     (run under wine)
 #  - the example table gives the committed example Verilog, with CR LF ends;
 #  - a directory given as input is refused at the open, with the open message;
-#  - trelm never overwrites a file that has the name of its staging file.
+#  - trelm's output: a name outside ASCII, a file held open by another
+#    program, the devices NUL and CON.
 set -u
 kelbro_verilog=$1
 trelm=$2
@@ -46,13 +47,35 @@ printf '%s\n' '--start_of_rom' '--end_of_rom' > region.vhd
 expect_refusal "Error:  Can't open 'logs'." "$trelm" logs region.vhd out.vhd
 [ -e out.vhd ] && fail "trelm.exe wrote an output for a directory image"
 
-# A file that happens to have the name of trelm's staging file is left alone.
-echo precious > kept.vhd.trelm-new
-wine "$trelm" one.log region.vhd kept.vhd > out.crlf 2> stderr ||
-  fail "trelm.exe fails when its staging name is taken: $(cat -v out.crlf)"
-[ "$(cat kept.vhd.trelm-new)" = precious ] || fail "trelm.exe overwrote kept.vhd.trelm-new"
-grep -q '"10101001000000000000000000000000";  -- 0 = A9000000' kept.vhd ||
-  fail "trelm.exe did not fill kept.vhd"
+# trelm's output on Windows. `filled FILE`: FILE holds the one-word table.
+filled() { grep -q '"10101001000000000000000000000000";  -- 0 = A9000000' "$1"; }
+# A name outside ASCII is used as the bytes given, in the ANSI code page.
+x86_64-w64-mingw32-g++ -O2 -static -o hold_open.exe "$repo/tests/windows/hold_open.cc" ||
+  fail "cannot build hold_open.exe"
+cp region.vhd held.vhd
+wine ./hold_open.exe held.vhd > held.log 2>&1 &
+holder=$!
+for _ in $(seq 100); do grep -q held held.log && break; sleep 0.1; done
+grep -q 'held, code page 1252' held.log || fail "hold_open.exe: $(cat held.log), expected code page 1252"
+status=0
+wine "$trelm" one.log region.vhd "café €.vhd" > out.crlf 2> stderr || status=$?
+[ "$status" = 0 ] && filled "café €.vhd" || fail "trelm.exe on a name outside ASCII: status $status, $(cat -v out.crlf)"
+[ -z "$(find . -name '*Ã*')" ] || fail "trelm.exe wrote a garbled name: $(find . -name '*Ã*')"
+# A template held open by another program, sharing it for writing, is
+# rewritten in place.
+status=0
+wine "$trelm" one.log held.vhd > out.crlf 2> stderr || status=$?
+[ "$status" = 0 ] && filled held.vhd || fail "trelm.exe on a file held open: status $status, $(cat -v out.crlf)"
+touch held.vhd.release; wait $holder
+# The devices NUL and CON are written, never replaced (CON needs a console:
+# script gives wine a terminal).
+status=0
+wine "$trelm" one.log region.vhd NUL > out.crlf 2> stderr || status=$?
+[ "$status" = 0 ] && [ ! -s out.crlf ] || fail "trelm.exe to NUL: status $status, $(cat -v out.crlf)"
+script -qec "wine $trelm one.log region.vhd CON" /dev/null > con.out 2>&1 < /dev/null ||
+  fail "trelm.exe to CON: $(cat -v con.out | head -3)"
+grep -q 'A9000000' con.out || fail "trelm.exe to CON: the table did not reach the console"
+[ -z "$(find . -name '.trelm-*')" ] || fail "trelm.exe left staging files: $(find . -name '.trelm-*')"
 
-[ $failed = 0 ] && echo "Windows: example Verilog, directory inputs and staging name as expected"
+[ $failed = 0 ] && echo "Windows: example Verilog, directory inputs and trelm's outputs as expected"
 exit $failed

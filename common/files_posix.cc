@@ -1,0 +1,275 @@
+// The file calls of common/files.h on POSIX systems.
+#include "common/files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int SYMLINK_HOPS_MAX = 40;
+constexpr std::size_t COPY_BLOCK_SIZE = 1 << 20;
+constexpr const char* DEFAULT_TEMPORARY_FOLDER = "/tmp";
+const int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+
+char copy_block[COPY_BLOCK_SIZE];
+
+// The folder part of `path` ("." when it has none) followed by '/'.
+bool folder_of(const char* path, char* folder) {
+  const char* slash = std::strrchr(path, '/');
+  std::size_t length = slash == nullptr ? 0 : std::size_t(slash - path) + 1;
+  if (length >= PATH_SIZE) return false;
+  if (length == 0) {
+    std::strcpy(folder, "./");
+  } else {
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  return true;
+}
+
+// The system's temporary folder, as TMPDIR names it (as it does for every
+// POSIX tool), followed by '/'.
+bool temporary_folder(char* folder) {
+  const char* named = std::getenv("TMPDIR");
+  if (named == nullptr || named[0] != '/') named = DEFAULT_TEMPORARY_FOLDER;
+  if (std::strlen(named) + 2 > PATH_SIZE) return false;
+  std::strcpy(folder, named);
+  std::strcat(folder, "/");
+  return true;
+}
+
+// "/dev/stdout", "/dev/stderr", "/dev/stdin", "/dev/fd/N" and
+// "/proc/self/fd/N" name a descriptor of the process: its number, else -1.
+int descriptor_named(const char* path) {
+  if (std::strcmp(path, "/dev/stdin") == 0) return 0;
+  if (std::strcmp(path, "/dev/stdout") == 0) return 1;
+  if (std::strcmp(path, "/dev/stderr") == 0) return 2;
+  const char* digits = nullptr;
+  if (std::strncmp(path, "/dev/fd/", 8) == 0) digits = path + 8;
+  if (std::strncmp(path, "/proc/self/fd/", 14) == 0) digits = path + 14;
+  if (digits == nullptr || *digits == '\0' || std::strlen(digits) > 9) return -1;
+  int number = 0;
+  for (const char* c = digits; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return -1;
+    number = number * 10 + (*c - '0');
+  }
+  return number;
+}
+
+bool write_all(int fd, const char* bytes, std::size_t length) {
+  while (length != 0) {
+    ssize_t done = write(fd, bytes, length);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes += done;
+    length -= std::size_t(done);
+  }
+  return true;
+}
+
+copy_result copy_between(int from, int to) {
+  for (;;) {
+    ssize_t got = read(from, copy_block, COPY_BLOCK_SIZE);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return copy_result::read_failed;
+    if (got == 0) return copy_result::done;
+    if (!write_all(to, copy_block, std::size_t(got))) return copy_result::write_failed;
+  }
+}
+
+volatile sig_atomic_t cleanup_set[CLEANUP_SLOTS];
+char cleanup_paths[CLEANUP_SLOTS][PATH_SIZE];
+bool handlers_installed = false;
+
+void on_interrupt(int signal_number) {
+  for (int slot = 0; slot < CLEANUP_SLOTS; ++slot)
+    if (cleanup_set[slot]) unlink(cleanup_paths[slot]);
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigaction(signal_number, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
+}
+
+// A signal the caller ignores (nohup) stays ignored.
+void install_handlers() {
+  handlers_installed = true;
+  for (int signal_number : INTERRUPTS) {
+    struct sigaction old = {};
+    sigaction(signal_number, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction action = {};
+    action.sa_handler = on_interrupt;
+    sigfillset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void change_interrupt_mask(int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : INTERRUPTS) sigaddset(&set, signal_number);
+  sigprocmask(how, &set, nullptr);
+}
+
+}  // namespace
+
+bool resolve_links(const char* path, char* end) {
+  if (std::strlen(path) >= PATH_SIZE) return false;
+  std::strcpy(end, path);
+  for (int hop = 0;; ++hop) {
+    if (descriptor_named(end) >= 0) return true;  // /dev/stdout is no file to follow
+    struct stat facts;
+    if (lstat(end, &facts) != 0 || !S_ISLNK(facts.st_mode)) return true;
+    if (hop == SYMLINK_HOPS_MAX) return false;
+    char target[PATH_SIZE];
+    ssize_t length = readlink(end, target, PATH_SIZE - 1);
+    if (length < 0) return false;
+    target[length] = '\0';
+    char folder[PATH_SIZE];
+    if (target[0] == '/') {
+      folder[0] = '\0';
+    } else if (!folder_of(end, folder)) {
+      return false;
+    }
+    if (std::strlen(folder) + std::size_t(length) >= PATH_SIZE) return false;
+    std::strcat(folder, target);
+    std::strcpy(end, folder);
+  }
+}
+
+path_facts look_at(const char* path) {
+  path_facts facts = {path_kind::missing, -1, false, 0, 0, 0};
+  int named = descriptor_named(path);
+  if (named >= 0) {
+    facts.kind = path_kind::descriptor;
+    facts.descriptor = fcntl(named, F_GETFD) == -1 ? -1 : named;
+    return facts;
+  }
+  struct stat status;
+  if (stat(path, &status) != 0) return facts;
+  if (!S_ISREG(status.st_mode)) {
+    facts.kind = path_kind::other;
+    return facts;
+  }
+  facts.kind = path_kind::regular;
+  facts.shared = status.st_nlink > 1;
+  facts.mode = status.st_mode & 07777;
+  facts.owner = status.st_uid;
+  facts.group = status.st_gid;
+  return facts;
+}
+
+bool may_write(const char* path) {
+  int fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+std::FILE* create_private_file(const char* beside, const char* prefix, bool, char* created) {
+  char folder[PATH_SIZE];
+  if (beside == nullptr) {
+    if (!temporary_folder(folder)) return nullptr;
+  } else if (!folder_of(beside, folder)) {
+    return nullptr;
+  }
+  int length = std::snprintf(created, PATH_SIZE, "%s%sXXXXXX", folder, prefix);
+  if (length < 0 || length >= PATH_SIZE) return nullptr;
+  int fd = mkstemp(created);  // mode 0600, never an existing name
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, "w");
+  if (stream == nullptr) {
+    close(fd);
+    unlink(created);
+  }
+  return stream;
+}
+
+attributes_result give_attributes(const char* path, const path_facts& old) {
+  int fd = open(path, O_RDONLY | O_NOFOLLOW);
+  if (fd < 0) return attributes_result::failed;
+  attributes_result result = attributes_result::given;
+  mode_t mode;
+  if (old.kind == path_kind::regular) {
+    struct stat now;
+    if (fstat(fd, &now) != 0) {
+      result = attributes_result::failed;
+    } else if ((now.st_uid != uid_t(old.owner) || now.st_gid != gid_t(old.group)) &&
+               fchown(fd, uid_t(old.owner), gid_t(old.group)) != 0) {
+      result = attributes_result::owner_refused;
+    }
+    mode = mode_t(old.mode) & ~mode_t(S_ISUID | S_ISGID);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (result == attributes_result::given && fchmod(fd, mode) != 0)
+    result = attributes_result::failed;
+  close(fd);
+  return result;
+}
+
+rename_result rename_over(const char* from, const char* to) {
+  if (rename(from, to) == 0) return rename_result::done;
+  switch (errno) {
+    case EXDEV:    // `to` is on another filesystem, or a file bind-mounted there
+    case EBUSY:    // a mount point
+    case EPERM:    // a sticky folder, or a file that may be written but not replaced
+    case EACCES:
+    case ENOENT:   // no folder entry to rename to
+    case EISDIR:
+    case ENOTDIR:
+      return rename_result::refused;
+    default:
+      return rename_result::failed;
+  }
+}
+
+copy_result copy_file(const char* from, const char* to, int fd) {
+  int in = open(from, O_RDONLY);
+  if (in < 0) return copy_result::read_failed;
+  int out = to == nullptr ? fd : open(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+  if (out < 0) {
+    close(in);
+    return copy_result::open_failed;
+  }
+  copy_result result = copy_between(in, out);
+  close(in);
+  if (to != nullptr && close(out) != 0 && result == copy_result::done)
+    result = copy_result::write_failed;
+  return result;
+}
+
+bool remove_file(const char* path) { return unlink(path) == 0; }
+
+bool regular_stream(std::FILE* stream, std::uint64_t* size) {
+  struct stat status;
+  if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  *size = std::uint64_t(status.st_size);
+  return true;
+}
+
+void remove_on_interrupt(int slot, const char* path) {
+  if (path == nullptr) {
+    cleanup_set[slot] = 0;
+    return;
+  }
+  if (!handlers_installed) install_handlers();
+  cleanup_set[slot] = 0;
+  std::strcpy(cleanup_paths[slot], path);
+  cleanup_set[slot] = 1;
+}
+
+void hold_interrupts() { change_interrupt_mask(SIG_BLOCK); }
+void release_interrupts() { change_interrupt_mask(SIG_UNBLOCK); }

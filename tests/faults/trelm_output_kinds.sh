@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# trelm_output_kinds.sh TRELM: every kind of output trelm can be given, and
+# what each must get. Every row states the whole truth: which file got the
+# filled text, that every other file is byte for byte as before, owner and
+# mode where they matter, that no staging file is left, the exit status and
+# the exact message. Rows that need root (another user, mounts) are skipped
+# with a visible reason without it; CI runs them as root.
+source "$(dirname "$0")/lib.sh"
+trelm=$(realpath "$1")
+cd "$scratch"
+# trelm's files in the temporary folder go here, apart from other tests'.
+export TMPDIR=$scratch/tmp
+mkdir -m 1777 "$TMPDIR"
+is_root=false
+[ "$(id -u)" = 0 ] && is_root=true
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+
+printf '\x01\x02\x03' > rom.bin
+printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\nend\n' > t.vhd
+cp t.vhd t.orig
+cat > filled.expected <<'END'
+--addrbits 2
+--databits 8
+--start_of_rom
+-- trelm output.
+when "00" =>  data <= "00000001";  -- 0 = 1
+when "01" =>  data <= "00000010";  -- 1 = 2
+when "10" =>  data <= "00000011";  -- 2 = 3
+--end_of_rom
+end
+END
+
+without_time() { sed 's/-- trelm output\.  .*/-- trelm output./' "$1"; }
+# filled NAME FILE [PREFIX_FILE]: FILE holds the filled text, after PREFIX_FILE's text.
+filled() {
+  local expected=filled.expected
+  if [ $# -ge 3 ]; then cat "$3" filled.expected > filled.with_prefix; expected=filled.with_prefix; fi
+  cmp -s <(without_time "$2") "$expected" || fail "$1: $2 does not hold the filled text"
+}
+unchanged() { cmp -s "$2" "$3" || fail "$1: $3 changed"; }
+no_staging_left() {
+  local left
+  left=$(find "$scratch" -name '.trelm-*' | head -n 3)
+  [ -z "$left" ] || fail "$1: staging files left: $left"
+}
+# result NAME STATUS MESSAGE: the last run_tool's exit status and whole output.
+result() {
+  [ "$status" = "$2" ] || fail "$1: exit status $status, expected $2"
+  [ "$(cat "$1.stdout")" = "$3" ] || fail "$1: printed '$(cat "$1.stdout")', expected '$3'"
+  no_staging_left "$1"
+}
+skip() { echo "SKIP: $*"; }
+
+# --- Descriptors of the process: written as the caller opened them.
+run_tool closed_fd bash -c '"$0" rom.bin t.vhd /dev/fd/3 3<&-' "$trelm"
+result closed_fd 1 "Error opening '/dev/fd/3'."
+unchanged closed_fd t.orig t.vhd
+run_tool closed_stdout bash -c '"$0" rom.bin t.vhd /dev/stdout >&- 2> closed_stdout.err' "$trelm"
+[ "$status" = 1 ] || fail "closed stdout: exit status $status, expected 1"
+unchanged "closed stdout" t.orig t.vhd
+no_staging_left "closed stdout"
+
+printf 'earlier text\n' > log; cp log log.orig
+run_tool append bash -c '"$0" rom.bin t.vhd /dev/stdout >> log' "$trelm"
+result append 0 ""
+filled "append to /dev/stdout" log log.orig
+run_tool around bash -c '{ echo a; "$0" rom.bin t.vhd /dev/stdout; echo b; } > around.out' "$trelm"
+result around 0 ""
+printf 'a\n' > a.txt; { without_time around.out | head -n -1; tail -n 1 around.out; } > around.plain
+cat a.txt filled.expected <(echo b) | cmp -s - around.plain || fail "around: text before and after lost"
+
+run_tool deleted bash -c 'exec 3> x; rm x; "$0" rom.bin t.vhd /dev/fd/3 && cat /dev/fd/3 > deleted.got' "$trelm"
+result deleted 0 ""
+filled "deleted file on fd 3" deleted.got
+[ -z "$(find . -name 'x*')" ] || fail "deleted file on fd 3: a file named after it was made"
+run_tool proc_fd bash -c '"$0" rom.bin t.vhd /proc/self/fd/4 4> proc_fd.got' "$trelm"
+result proc_fd 0 ""
+filled "/proc/self/fd/4" proc_fd.got
+
+# --- Devices and fifos: opened at the end and written.
+run_tool dev_null "$trelm" rom.bin t.vhd /dev/null
+result dev_null 0 ""
+mkfifo fifo; cat fifo > fifo.got & reader=$!
+run_tool fifo "$trelm" rom.bin t.vhd fifo
+wait $reader
+result fifo 0 ""
+filled "fifo" fifo.got
+[ -p fifo ] || fail "fifo: no longer a fifo"
+
+# --- Regular files.
+long=$(printf 'n%.0s' $(seq 250)).vhd
+printf 'old\n' > "$long"
+run_tool long_name "$trelm" rom.bin t.vhd "$long"
+result long_name 0 ""
+filled "250-character name" "$long"
+
+printf 'old\n' > private.vhd; chmod 600 private.vhd
+run_tool private "$trelm" rom.bin t.vhd private.vhd
+result private 0 ""
+filled "mode 600" private.vhd
+[ "$(stat -c %a private.vhd)" = 600 ] || fail "mode 600: became $(stat -c %a private.vhd)"
+run_tool new_file bash -c 'umask 027; "$0" rom.bin t.vhd new.vhd' "$trelm"
+result new_file 0 ""
+[ "$(stat -c %a new.vhd)" = 640 ] || fail "new output under umask 027: mode $(stat -c %a new.vhd)"
+
+run_tool empty_name "$trelm" rom.bin t.vhd ''
+result empty_name 1 "Error opening ''."
+
+printf 'old\n' > linked.vhd; ln linked.vhd other_name.vhd
+run_tool hard_link "$trelm" rom.bin t.vhd linked.vhd
+result hard_link 0 ""
+filled "hard link" linked.vhd
+filled "hard link, other name" other_name.vhd
+[ "$(stat -c %h linked.vhd)" = 2 ] || fail "hard link: the names were split"
+
+# --- Another owner, sticky folders, a bind-mounted file: root only.
+if $is_root; then
+  printf 'old\n' > users.vhd; chown nobody:nogroup users.vhd; chmod 4755 users.vhd
+  run_tool root_on_users "$trelm" rom.bin t.vhd users.vhd
+  result root_on_users 0 ""
+  filled "root on a user's file" users.vhd
+  [ "$(stat -c %U:%a users.vhd)" = nobody:755 ] ||
+    fail "root on a user's file: became $(stat -c %U:%a users.vhd)"
+
+  mkdir -m 1777 sticky; printf 'old\n' > sticky/shared.vhd; chmod 666 sticky/shared.vhd
+  run_tool sticky "${as_nobody[@]}" "$trelm" rom.bin t.vhd sticky/shared.vhd
+  result sticky 0 ""
+  filled "another user's file in a sticky folder" sticky/shared.vhd
+  [ "$(stat -c %U sticky/shared.vhd)" = root ] || fail "sticky: owner changed"
+
+  mkdir -m 777 mine; printf 'old\n' > mine/other_group.vhd; chmod 666 mine/other_group.vhd
+  run_tool other_owner "${as_nobody[@]}" "$trelm" rom.bin t.vhd mine/other_group.vhd
+  result other_owner 0 ""
+  filled "writable file of another owner" mine/other_group.vhd
+  [ "$(stat -c %U mine/other_group.vhd)" = root ] || fail "other owner: owner changed"
+
+  printf 'old\n' > bound.vhd; printf 'mount point\n' > bound_at.vhd
+  if mount --bind bound.vhd bound_at.vhd 2> /dev/null; then
+    mounts+=("$scratch/bound_at.vhd")
+    run_tool bind_mount "$trelm" rom.bin t.vhd bound_at.vhd
+    result bind_mount 0 ""
+    filled "bind-mounted file" bound_at.vhd
+    filled "bind-mounted file, its source" bound.vhd
+  else
+    skip "bind mount: mount --bind is not allowed here"
+  fi
+
+  mkdir -m 777 locked; printf 'old\n' > locked/wonly.vhd; chmod 222 locked/wonly.vhd
+  chmod 555 locked
+  cp locked/wonly.vhd wonly.orig 2> /dev/null || printf 'old\n' > wonly.orig
+  run_tool no_copy "${as_nobody[@]}" "$trelm" rom.bin t.vhd locked/wonly.vhd
+  result no_copy 1 "Error:  Can't keep a copy of 'locked/wonly.vhd' to rewrite it."
+  unchanged no_copy wonly.orig locked/wonly.vhd
+else
+  skip "another owner, sticky folder, bind mount, unreadable output: need root"
+fi
+
+# --- Inputs: an endless stream, a zero byte, a byte-order mark, a pipe read twice.
+printf 'old\n' > out.vhd; cp out.vhd out.orig
+printf -- '--addrbits 4\n--databits 8\n--start_of_rom\n--end_of_rom\n' > t4.vhd
+run_tool endless timeout 10 "$trelm" /dev/zero t4.vhd out.vhd
+result endless 1 "Error:  ROM image '/dev/zero' has more than 16 words, more than 4 address bits can count (16)."
+unchanged endless out.orig out.vhd
+
+printf 'a\0b\n--addrbits\n' > nul.vhd
+run_tool nul_line "$trelm" rom.bin nul.vhd out.vhd
+result nul_line 1 "Error:  --addrbits without a value in line 2."
+
+printf '\xef\xbb\xbf--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n' > bom.vhd
+printf '12345' > five.bin
+run_tool bom_directive "$trelm" five.bin bom.vhd out.vhd
+result bom_directive 1 "Error:  ROM image 'five.bin' has 5 words, more than 2 address bits can count (4)."
+unchanged bom_directive out.orig out.vhd
+run_tool bom_kept "$trelm" rom.bin bom.vhd bom_out.vhd
+result bom_kept 0 ""
+[ "$(head -c 3 bom_out.vhd | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "bom: not copied"
+grep -c '^when' bom_out.vhd | grep -qx 3 || fail "bom: region not filled"
+
+printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n--databits 16\n--start_of_rom\n--end_of_rom\n' > two.vhd
+"$trelm" rom.bin two.vhd two_from_file.vhd > /dev/null
+run_tool pipe_image bash -c 'cat rom.bin | "$0" /dev/stdin two.vhd two_from_pipe.vhd' "$trelm"
+result pipe_image 0 ""
+cmp -s <(without_time two_from_file.vhd) <(without_time two_from_pipe.vhd) ||
+  fail "image from a pipe, two regions: differs from the image read from a file"
+
+# --- Interrupted runs. A fifo as image holds trelm in the middle of its
+# table until the test ends it.
+# stalled_run OUTPUT SIGNAL [TRELM_ARGS...]: starts trelm on the fifo `feed`,
+# feeds 300000 bytes, waits for the staging file to grow, sends SIGNAL.
+# Sets $staging (the staging file seen) and $status.
+printf -- '--addrbits 20\n--databits 8\n--start_of_rom\n--end_of_rom\n' > big.vhd
+stalled_run() {
+  local output=$1 signal=$2
+  rm -f feed; mkfifo feed
+  # A background job starts with SIGINT ignored; trelm keeps an ignored
+  # signal ignored, so it gets the default action back here.
+  env --default-signal=INT "$trelm" feed big.vhd "$output" > /dev/null & local pid=$!
+  exec 3> feed
+  head -c 300000 /dev/zero >&3
+  staging=""
+  for _ in $(seq 100); do
+    staging=$(find "$(dirname "$output")" -maxdepth 1 -name '.trelm-new-*' -size +100k | head -n 1)
+    [ -n "$staging" ] && break
+    sleep 0.05
+  done
+  [ -n "$staging" ] || fail "$signal: the run never got to write its table"
+  staging_mode=$(stat -c %a "$staging" 2> /dev/null)
+  kill -"$signal" "$pid"
+  exec 3>&-
+  status=0; wait "$pid" 2> /dev/null || status=$?
+}
+for signal in TERM INT HUP; do
+  printf 'old\n' > killed.vhd; chmod 644 killed.vhd
+  stalled_run killed.vhd $signal
+  [ "$status" = $((128 + $(kill -l $signal))) ] ||
+    fail "$signal: exit status $status, expected death by the signal"
+  [ "$staging_mode" = 600 ] || fail "$signal: the staging file had mode $staging_mode"
+  [ "$(cat killed.vhd)" = old ] || fail "$signal: the output changed"
+  [ ! -e "$staging" ] || fail "$signal: the staging file $staging was left"
+  no_staging_left "$signal"
+done
+printf 'old\n' > killed.vhd
+stalled_run killed.vhd KILL
+[ "$(cat killed.vhd)" = old ] || fail "KILL: the output changed"
+leftover=$staging; cp "$leftover" leftover.copy
+run_tool after_kill "$trelm" rom.bin t.vhd killed.vhd
+[ "$status" = 0 ] || fail "after a KILL: exit status $status"
+filled "after a KILL" killed.vhd
+cmp -s "$leftover" leftover.copy || fail "after a KILL: the leftover staging file was reused"
+find . -name '.trelm-*' -delete  # the staging file and the image spool of the killed run
+
+# Signals at random points of a big run, on the rename path and on the
+# in-place path (a hard-linked output): the output holds its old or its
+# complete new text, and nothing is left behind; after SIGKILL in place, the
+# kept copy holds the old text.
+head -c 400000 /dev/urandom > big.bin
+"$trelm" big.bin big.vhd big_new.vhd > /dev/null
+without_time big_new.vhd > big_new.plain
+for i in $(seq 10); do for path in rename in_place; do for signal in TERM KILL; do
+  printf 'old\n' > target.vhd; rm -f target_link.vhd
+  [ $path = in_place ] && ln target.vhd target_link.vhd
+  "$trelm" big.bin big.vhd target.vhd > /dev/null & pid=$!
+  sleep "0.0$((RANDOM % 10))"
+  kill -$signal $pid 2> /dev/null; wait $pid 2> /dev/null
+  text=new
+  [ "$(head -c 4 target.vhd)" = old ] && [ "$(stat -c %s target.vhd)" = 4 ] && text=old
+  [ $text = new ] && ! cmp -s <(without_time target.vhd) big_new.plain && text=partial
+  kept=$(find . "$TMPDIR" -maxdepth 1 -name '.trelm-old-*' | head -n 1)
+  if [ $text = partial ]; then
+    if [ $signal = KILL ] && [ $path = in_place ] && [ -n "$kept" ] && [ "$(cat "$kept")" = old ]; then :
+    else fail "$signal at random, $path: the output holds part of the new text"; fi
+  fi
+  if [ $signal = TERM ]; then
+    left=$(find . "$TMPDIR" -maxdepth 1 -name '.trelm-*' | head -n 3)
+    [ -z "$left" ] || fail "TERM at random, $path: left $left"
+  fi
+  find . "$TMPDIR" -maxdepth 1 -name '.trelm-*' -delete
+done; done; done
+
+finish
