@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -21,23 +22,53 @@ using model_row = std::array<std::optional<std::string>, MAXCOLUMNS>;
 
 struct table_model {
   std::vector<model_row> rows;
-  bool too_many_rows = false;
+  bool refused = false;  // a line the reader refuses, or more than MAXROWS rows
 };
 
-// Pieces as a line reader of LINE_SIZE bytes delivers them; a zero byte
-// ends the text of its piece.
+bool model_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A long line without the empty cells at its end (blanks only, or "").
+std::string_view model_without_empty_tail(std::string_view line) {
+  for (;;) {
+    while (!line.empty() && model_blank(line.back())) line.remove_suffix(1);
+    std::string_view rest = line;
+    if (rest.ends_with("\"\"")) {
+      rest.remove_suffix(2);
+      while (!rest.empty() && model_blank(rest.back())) rest.remove_suffix(1);
+      if (rest.empty() || rest.back() == ',') line = rest;
+    }
+    if (!line.ends_with(',')) return line;
+    line.remove_suffix(1);
+  }
+}
+
+// Physical lines, each a row: a line over LINE_SIZE - 1 characters (line
+// end included) is read without its empty trailing cells or refused, and so
+// is a line with a zero byte or a quoted cell that does not end on it.
 table_model model_table(std::string_view data) {
   table_model model;
   while (!data.empty()) {
-    std::size_t n = 0;
-    while (n < LINE_SIZE - 1 && n < data.size())
-      if (data[n++] == '\n') break;
-    std::string_view piece = data.substr(0, n);
+    std::size_t n = data.find('\n');
+    n = n == std::string_view::npos ? data.size() : n + 1;
+    std::string_view line = data.substr(0, n);
     data.remove_prefix(n);
-    std::vector<std::string> cells = model_cells(model_normalize(piece.substr(0, piece.find('\0'))));
+    std::string_view content = line.ends_with('\n') ? line.substr(0, n - 1) : line;
+    std::size_t line_end = line.size() - content.size();
+    if (line.size() > LINE_SIZE - 1) content = model_without_empty_tail(content);
+    if (content.size() + line_end > LINE_SIZE - 1 ||
+        content.find('\0') != std::string_view::npos) {
+      model.refused = true;
+      break;
+    }
+    model_split split = model_cells(model_normalize(content));
+    if (split.open_quote && split.cells.size() <= MAXCOLUMNS) {  // later cells are never read
+      model.refused = true;
+      break;
+    }
+    const std::vector<std::string>& cells = split.cells;
     if (cells[0] == "END") break;
     if (model.rows.size() == MAXROWS) {
-      model.too_many_rows = true;
+      model.refused = true;
       break;
     }
     model_row row;
@@ -149,15 +180,30 @@ void check_summary(const table_model& model, const std::string& text) {
   auto cell = [&](std::size_t r, int column) {
     return model.rows[r][column].value_or(std::string());
   };
+  auto separator = [&](std::size_t r) {
+    for (int column : {0, 1, 2, 3, COL_STEP, COL_FLAGS})
+      if (!cell(r, column).empty()) return false;
+    for (int p = 0; p < field_count; ++p)
+      if (model.rows[r][COL_FIRST_FIELD + p]) return false;
+    return true;
+  };
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+  };
   std::size_t r = ROW_FIRST_MICROCODE;
   while (r < model.rows.size() && model.rows[r][0]->empty()) ++r;
   while (r < model.rows.size()) {
     std::size_t end = r + 1;
     std::string flags = cell(r, COL_FLAGS);
-    for (; end < model.rows.size() && model.rows[end][0]->empty(); ++end)
+    int clocks = 1;
+    for (; end < model.rows.size() && model.rows[end][0]->empty(); ++end) {
       if (model.rows[end][COL_FLAGS]) flags = cell(end, COL_FLAGS);
-    expected += "//--," + cell(r, 0) + ",\"" + cell(r, 1) + "\"," + cell(r, 2) + "," +
-                cell(r, 3) + "," + std::to_string(end - r) + "," + flags + "\n";
+      if (!separator(end)) ++clocks;
+    }
+    expected += "//--," + cell(r, 0) + "," + quoted(cell(r, 1)) + "," + cell(r, 2) + "," +
+                cell(r, 3) + "," + std::to_string(clocks) + "," + flags + "\n";
     r = end;
   }
   expected += "//--\n//--\n";
@@ -182,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   int result = read_table_file(file);
   std::fclose(file);
   std::string printed = end_stdout();
-  if (model.too_many_rows) {
+  if (model.refused) {
     FUZZ_CHECK(result == 1 && is_one_error_line(printed));
     return 0;
   }

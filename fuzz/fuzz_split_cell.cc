@@ -1,6 +1,6 @@
 // Fuzzes the cell splitter alone: every cell it returns must lie inside the
 // line it was given, in order, and hold exactly the text that the plain
-// model of the cell rules gives.
+// model of the cell rules gives (doubled quotes included).
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference_cells.h"
 #include "microcode/table.h"
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   if (size >= LINE_SIZE) return -1;  // the reader never hands it more
   std::string_view line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\0'));
-  const std::vector<std::string> expected = model_cells(line);
+  const std::vector<std::string> expected = model_cells(line).cells;
 
   // Exactly the line and its zero byte, so that reading past it is caught.
   std::unique_ptr<char[]> text(new char[line.size() + 1]);

@@ -63,14 +63,18 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
   int line_number = 1;
   model_result model;
   char message[96];
-  while (!template_text.empty()) {
+  for (bool first_piece = true; !template_text.empty(); first_piece = false) {
     std::size_t n = 0;
     while (n < PIECE_MAX && n < template_text.size())
       if (template_text[n++] == '\n') break;
+    bool ends_line = template_text[n - 1] == '\n';  // also after a zero byte
     std::string line(template_text.substr(0, n));
     template_text.remove_prefix(n);
     line.resize(std::strlen(line.c_str()));
-    bool ends_line = !line.empty() && line.back() == '\n';
+    if (first_piece && line.starts_with("\xEF\xBB\xBF")) {  // a byte-order mark is copied
+      model.text += line.substr(0, 3);
+      line.erase(0, 3);
+    }
     while (!line.empty() && is_white_byte(line.back())) line.pop_back();
 
     std::vector<std::string> words = template_words(line);

@@ -19,23 +19,39 @@ inline std::string model_normalize(std::string_view text) {
   return result;
 }
 
-// Every cell of `line`, each normalized: a cell that starts with a double
-// quote runs to the next double quote, and a comma directly after that
-// quote is skipped; any other cell runs to the next comma. A comma at the
-// end, or a closing quote at the very end, leaves one more, empty cell.
-inline std::vector<std::string> model_cells(std::string_view line) {
+struct model_split {
   std::vector<std::string> cells;
+  bool open_quote = false;  // a quoted cell ran to the end of the line
+};
+
+// Every cell of `line`, each normalized: a cell that starts with a double
+// quote runs to the next quote that is not doubled (a doubled quote stands
+// for one), and a comma directly after that quote is skipped; any other
+// cell runs to the next comma. A comma at the end, or a closing quote at the
+// very end, leaves one more, empty cell.
+inline model_split model_cells(std::string_view line) {
+  model_split split;
   std::size_t at = 0;
   for (bool more = true; more;) {
-    std::size_t start = at;
-    std::size_t end;
-    if (start < line.size() && line[start] == '"') {
-      ++start;
-      end = line.find('"', start);
-      if (end == std::string_view::npos) {
-        end = line.size();
-        more = false;
-      } else {
+    std::string cell;
+    if (at < line.size() && line[at] == '"') {
+      std::size_t end = at + 1;
+      for (;; ++end) {
+        if (end == line.size()) {
+          split.open_quote = true;
+          more = false;
+          break;
+        }
+        if (line[end] != '"') {
+          cell += line[end];
+        } else if (end + 1 < line.size() && line[end + 1] == '"') {
+          cell += '"';
+          ++end;
+        } else {
+          break;
+        }
+      }
+      if (more) {
         at = end + 1;
         if (at < line.size() && line[at] == ',') {
           ++at;
@@ -43,15 +59,16 @@ inline std::vector<std::string> model_cells(std::string_view line) {
         }
       }
     } else {
-      end = line.find(',', start);
+      std::size_t end = line.find(',', at);
       if (end == std::string_view::npos) {
         end = line.size();
         more = false;
-      } else {
-        at = end + 1;
       }
+      cell = line.substr(at, end - at);
+      at = end + 1;
     }
-    cells.push_back(model_normalize(line.substr(start, end - start)));
+    split.cells.push_back(model_normalize(cell));
+    if (split.open_quote) break;
   }
-  return cells;
+  return split;
 }

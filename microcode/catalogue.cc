@@ -2,10 +2,10 @@
 
 #include "microcode/summary_writer.h"
 #include "microcode/table.h"
-#include "microcode/verilog_writer.h"
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 int field_count = 0;
 field_catalogue catalogue[MAXFIELDS];
@@ -14,6 +14,41 @@ namespace {
 
 // Rows are reported by their 1-based line in the table as stored.
 int line_of(int row) { return row + 1; }
+
+// A cell's text for a message: bytes outside printable ASCII as \xHH, so
+// that an invisible one (a pasted no-break space, \xC2\xA0) can be seen.
+// Two texts can be shown in one message.
+const char* shown(const char* text) {
+  static char buffers[2][4 * LINE_SIZE];
+  static int next = 0;
+  char* out = buffers[next];
+  next = 1 - next;
+  char* at = out;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
+    if (*c >= 0x20 && *c < 0x7F)
+      *at++ = static_cast<char>(*c);
+    else
+      at += std::snprintf(at, 5, "\\x%02X", *c);
+  }
+  *at = '\0';
+  return out;
+}
+
+bool is_control(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
+
+// A cell that goes into a comment of the output must not end it early.
+int check_control_characters(int row, int column) {
+  for (const char* c = cell_text(row, column); *c != '\0'; ++c) {
+    if (!is_control(*c)) continue;
+    std::printf("Error:  line %d: column %d holds the control character \\x%02X.\n",
+                line_of(row), column, static_cast<unsigned char>(*c));
+    return 1;
+  }
+  return 0;
+}
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
@@ -63,7 +98,7 @@ int check_field_names() {
   for (int p = 0; p < field_count; ++p) {
     if (!is_identifier(field_name(p))) {
       std::printf("Error:  line %d: field name \"%s\" is not a Verilog identifier.\n",
-                  line_of(ROW_HEADER), field_name(p));
+                  line_of(ROW_HEADER), shown(field_name(p)));
       return 1;
     }
     if (is_instance_name(field_name(p))) {
@@ -132,9 +167,25 @@ int check_values(int row) {
     if (value != nullptr && !is_identifier_tail(value)) {
       std::printf("Error:  line %d: value \"%s\" of field %s cannot follow %s_MC_ "
                   "in an identifier.\n",
-                  line_of(row), value, field_name(p), field_name(p));
+                  line_of(row), shown(value), field_name(p), field_name(p));
       return 1;
     }
+  }
+  return 0;
+}
+
+// The step of a row of the instruction that starts at `group`: a number,
+// or nothing on the instruction's first row, where it means step 0.
+int check_step(int row, int group, int* step) {
+  const char* text = cell_text(row, COL_STEP);
+  step_kind kind = read_step(text, step);
+  if (kind == step_kind::not_a_number) {
+    std::printf("Error:  line %d: the step \"%s\" is not a number.\n", line_of(row), shown(text));
+    return 1;
+  }
+  if (kind == step_kind::empty && row != group) {
+    std::printf("Error:  line %d: the step is empty.\n", line_of(row));
+    return 1;
   }
   return 0;
 }
@@ -147,9 +198,10 @@ int check_addressed_row(int row, int group) {
     return 1;
   }
   if (check_values(row)) return 1;
-  int step = parse_step(cell_text(row, COL_STEP));
-  if (step < 0 || step > 7) {
-    std::printf("Error:  line %d: the step is outside 0 to 7.\n", line_of(row));
+  int step;
+  if (check_step(row, group, &step)) return 1;
+  if (step < 0 || step > STEP_MAX) {
+    std::printf("Error:  line %d: the step is outside 0 to %d.\n", line_of(row), STEP_MAX);
     return 1;
   }
   if (parse_opcode(table_cell(group, COL_OPCODE)) < 0) {
@@ -158,6 +210,14 @@ int check_addressed_row(int row, int group) {
     return 1;
   }
   return 0;
+}
+
+// The cells of a row that the summary shows.
+int check_summary_cells(int row) {
+  if (starts_group(row))
+    for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS})
+      if (check_control_characters(row, column)) return 1;
+  return check_control_characters(row, COL_FLAGS);
 }
 
 // A flags text holds at most FLAGS_SIZE - 1 characters.
@@ -171,13 +231,28 @@ int check_flags(int row) {
   return 0;
 }
 
+// A header without a comma comes from an export with another separator.
+int check_header_separator() {
+  if (table.row_count == 0 || table.header_separator == ',') return 0;
+  if (table.header_separator == '\0')
+    std::printf("Error:  line 1: the header row holds no comma.\n");
+  else
+    std::printf("Error:  line 1: the header row is separated by %s, not commas.\n",
+                table.header_separator == ';' ? "semicolons" : "tabs");
+  return 1;
+}
+
 int check_rows() {
   if (table.row_count > ROW_DEFAULTS && check_values(ROW_DEFAULTS)) return 1;
   int group = -1;
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
     if (starts_group(r)) group = r;
-    if (has_field_values(r) && check_addressed_row(r, group)) return 1;
-    if (group >= 0 && check_flags(r)) return 1;
+    if (is_separator(r, field_count)) continue;
+    int step;
+    if (has_field_values(r) ? check_addressed_row(r, group)
+                            : group >= 0 && check_step(r, group, &step))
+      return 1;
+    if (group >= 0 && (check_flags(r) || check_summary_cells(r))) return 1;
   }
   return 0;
 }
@@ -193,6 +268,7 @@ int field_width(int value_count) {
 }
 
 int gen_unique() {
+  if (check_header_separator()) return 1;
   discover_fields();
   for (int p = 0; p < MAXFIELDS; ++p) catalogue[p].value_count = 0;
   if (check_field_names()) return 1;

@@ -1,5 +1,6 @@
 #include "microcode/summary_writer.h"
 
+#include "microcode/catalogue.h"
 #include "microcode/framing.h"
 #include "microcode/table.h"
 
@@ -22,11 +23,29 @@ const char* group_flags(int first, int end) {
   return flags;
 }
 
+// The clocks of this core: the group's rows that are steps.
+int group_clocks(int first, int end) {
+  int clocks = 0;
+  for (int r = first; r < end; ++r)
+    if (!is_separator(r, field_count)) ++clocks;
+  return clocks;
+}
+
+// A quoted cell of comma-separated text: a quote inside is doubled.
+void write_quoted(std::FILE* out, const char* text) {
+  std::fputc('"', out);
+  for (; *text != '\0'; ++text) {
+    if (*text == '"') std::fputc('"', out);
+    std::fputc(*text, out);
+  }
+  std::fputc('"', out);
+}
+
 void write_instruction(std::FILE* out, int first, int end) {
-  std::fprintf(out, "//--,%s,\"%s\",%s,%s", cell_text(first, COL_MNEMONIC),
-               cell_text(first, COL_MODE), cell_text(first, COL_OPCODE),
-               cell_text(first, COL_CLOCKS));
-  std::fprintf(out, ",%d,%s\n", end - first, group_flags(first, end));
+  std::fprintf(out, "//--,%s,", cell_text(first, COL_MNEMONIC));
+  write_quoted(out, cell_text(first, COL_MODE));
+  std::fprintf(out, ",%s,%s", cell_text(first, COL_OPCODE), cell_text(first, COL_CLOCKS));
+  std::fprintf(out, ",%d,%s\n", group_clocks(first, end), group_flags(first, end));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <cstring>
+#include <initializer_list>
 
 microcode_table table;
 
@@ -10,36 +11,148 @@ namespace {
 
 // Where split_cell resumes; null once the current text is exhausted.
 char* split_cursor = nullptr;
+// Set by split_cell when a quoted cell runs to the end of its text.
+bool split_left_quote_open = false;
 
-// A line read past the last row, only to see whether it ends the table.
-char spare_line[LINE_SIZE];
+// A physical line is read whole, up to this size, so that the empty cells a
+// spreadsheet writes after a wide used range can be dropped before it has
+// to fit a row.
+constexpr std::size_t PHYSICAL_LINE_SIZE = 1 << 20;
+constexpr std::size_t READ_BLOCK_SIZE = 1 << 16;
+
+struct line_reader {
+  std::FILE* file;
+  std::size_t at, end;
+  char block[READ_BLOCK_SIZE];
+};
+
+line_reader reader;
+char physical_line[PHYSICAL_LINE_SIZE];
 
 bool is_end_keyword(const char* cell) {
   return std::strcmp(cell, "END") == 0;  // cells are already upper case
 }
 
-// Reads one line (at most LINE_SIZE - 1 characters, line end included).
-// Returns false at the end of the input or on a read error.
-bool read_line(std::FILE* file, char* line) {
-  return std::fgets(line, LINE_SIZE, file) != nullptr;
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-void split_remaining_cells(table_row& row) {
+int hex_value(char c) {
+  if (c >= 'a') c = static_cast<char>(c - 'a' + 'A');
+  return c <= '@' ? c - '0' : c - 'A' + 10;
+}
+
+// The separator of a header line that holds no comma, for its message.
+char header_separator(const char* line) {
+  if (std::strchr(line, ',') != nullptr) return ',';
+  if (std::strchr(line, ';') != nullptr) return ';';
+  if (std::strchr(line, '\t') != nullptr) return '\t';
+  return '\0';
+}
+
+// Reads one physical line, line feed included, into physical_line as far as
+// it fits; returns its whole length, 0 at the end of the input.
+std::size_t read_physical_line() {
+  std::size_t length = 0;
+  for (;;) {
+    if (reader.at == reader.end) {
+      reader.at = 0;
+      reader.end = std::fread(reader.block, 1, READ_BLOCK_SIZE, reader.file);
+      if (reader.end == 0) break;
+    }
+    char c = reader.block[reader.at++];
+    if (length < PHYSICAL_LINE_SIZE) physical_line[length] = c;
+    ++length;
+    if (c == '\n') break;
+  }
+  return length;
+}
+
+// The length of `line` without the empty cells at its end: cells of blanks
+// only, or "" as an always-quote export writes them.
+std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
+  for (;;) {
+    std::size_t end = length;
+    while (end != 0 && is_blank(line[end - 1])) --end;
+    if (end >= 2 && line[end - 1] == '"' && line[end - 2] == '"') {
+      std::size_t before = end - 2;
+      while (before != 0 && is_blank(line[before - 1])) --before;
+      if (before == 0 || line[before - 1] == ',') end = before;
+    }
+    if (end == 0 || line[end - 1] != ',') return end;
+    length = end - 1;
+  }
+}
+
+// Puts the physical line of `length` bytes into `row_line`: a long line
+// without its empty trailing cells, if that makes it fit. Returns 1 after a
+// message when it does not.
+int fit_line(std::size_t length, char* row_line, int line_number) {
+  std::size_t content = length;
+  if (content != 0 && physical_line[content - 1] == '\n') --content;
+  std::size_t line_end = length - content;
+  if (length > LINE_SIZE - 1) {
+    if (content <= PHYSICAL_LINE_SIZE)
+      content = without_trailing_empty_cells(physical_line, content);
+    if (content + line_end > LINE_SIZE - 1) {
+      std::printf("Error:  line %d: the line is %zu characters long, more than %d.\n",
+                  line_number, length, LINE_SIZE - 1);
+      return 1;
+    }
+  }
+  if (std::memchr(physical_line, '\0', content) != nullptr) {
+    std::printf("Error:  line %d: the line holds a zero byte.\n", line_number);
+    return 1;
+  }
+  std::memcpy(row_line, physical_line, content);
+  if (line_end != 0) row_line[content++] = '\n';
+  row_line[content] = '\0';
+  return 0;
+}
+
+int report_open_quote(int line_number, int column) {
+  std::printf("Error:  line %d, column %d: a quoted cell does not end on its line "
+              "(a line break inside a cell?).\n", line_number, column);
+  return 1;
+}
+
+// Cuts a stored line into its cells; 1 after a message when a quoted cell
+// does not end on the line.
+int split_row(table_row& row, int line_number) {
+  normalize_text(row.line);
+  row.cells[0] = split_cell(row.line);
+  if (split_left_quote_open) return report_open_quote(line_number, 0);
   int i = 1;
   for (; i < MAXCOLUMNS; ++i) {
     char* cell = split_cell(nullptr);
     if (cell == nullptr) break;
+    if (split_left_quote_open) return report_open_quote(line_number, i);
     row.cells[i] = i >= COL_FIRST_FIELD && *cell == '\0' ? nullptr : cell;
   }
   for (; i < MAXCOLUMNS; ++i) row.cells[i] = nullptr;
+  return 0;
+}
+
+// Reads the next line into `row`. Returns 0 with `*got` false at the end
+// of the input, or 1 after a message.
+int read_row(table_row& row, int line_number, bool* got) {
+  std::size_t length = read_physical_line();
+  *got = length != 0;
+  if (!*got) return 0;
+  if (fit_line(length, row.line, line_number) != 0) return 1;
+  if (line_number == 1) table.header_separator = header_separator(row.line);
+  return split_row(row, line_number);
 }
 
 // Called once MAXROWS rows are stored: a further line is only allowed
 // when it is the end row.
-int check_line_after_last_row(std::FILE* file) {
-  if (!read_line(file, spare_line)) return 0;
-  normalize_text(spare_line);
-  if (is_end_keyword(split_cell(spare_line))) return 0;
+int check_line_after_last_row() {
+  static table_row spare_row;
+  bool got;
+  if (read_row(spare_row, MAXROWS + 1, &got) != 0) return 1;
+  if (!got || is_end_keyword(spare_row.cells[0])) return 0;
   std::printf("Error:  line %d: the table has more than %d rows.\n",
               MAXROWS + 1, MAXROWS);
   return 1;
@@ -58,19 +171,32 @@ char* split_cell(char* text) {
   if (text != nullptr) split_cursor = text;
   if (split_cursor == nullptr) return nullptr;
   char* cell = split_cursor;
+  split_left_quote_open = false;
   if (*cell == '"') {
-    ++cell;
-    char* quote = std::strchr(cell, '"');
-    if (quote == nullptr) {
-      split_cursor = nullptr;
-    } else {
+    // A doubled quote inside the cell stands for one quote; the text is
+    // moved up over the second one as the cell is scanned.
+    char* from = ++cell;
+    char* to = cell;
+    for (;; *to++ = *from++) {
+      if (*from == '\0') {
+        *to = '\0';
+        split_cursor = nullptr;
+        split_left_quote_open = true;
+        break;
+      }
+      if (*from != '"') continue;
+      if (from[1] == '"') {
+        ++from;
+        continue;
+      }
       // Whatever directly follows the closing quote starts the next cell.
-      *quote = '\0';
-      split_cursor = quote + 1;
+      *to = '\0';
+      split_cursor = from + 1;
       if (*split_cursor == ',') {
         ++split_cursor;
         if (*split_cursor == '\0') split_cursor = nullptr;
       }
+      break;
     }
   } else {
     char* comma = std::strchr(cell, ',');
@@ -87,16 +213,17 @@ char* split_cell(char* text) {
 
 int read_table_file(std::FILE* file) {
   table.row_count = 0;
+  table.header_separator = ',';
+  reader.file = file;
+  reader.at = reader.end = 0;
   while (table.row_count < MAXROWS) {
     table_row& row = table.rows[table.row_count];
-    if (!read_line(file, row.line)) break;
-    normalize_text(row.line);
-    row.cells[0] = split_cell(row.line);
-    if (is_end_keyword(row.cells[0])) return 0;
-    split_remaining_cells(row);
+    bool got;
+    if (read_row(row, table.row_count + 1, &got) != 0) return 1;
+    if (!got || is_end_keyword(row.cells[0])) break;
     ++table.row_count;
   }
-  if (table.row_count == MAXROWS && check_line_after_last_row(file)) return 1;
+  if (table.row_count == MAXROWS && check_line_after_last_row()) return 1;
   if (std::ferror(file)) {
     std::printf("Error:  line %d: the table file cannot be read.\n",
                 table.row_count + 1);
@@ -127,3 +254,37 @@ const char* cell_text(int row, int column) {
 }
 
 bool starts_group(int row) { return table.rows[row].cells[0][0] != '\0'; }
+
+bool is_separator(int row, int fields) {
+  for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS, COL_STEP, COL_FLAGS})
+    if (cell_text(row, column)[0] != '\0') return false;
+  for (int p = 0; p < fields; ++p)
+    if (table_cell(row, COL_FIRST_FIELD + p) != nullptr) return false;
+  return true;
+}
+
+int parse_opcode(const char* text) {
+  if (text == nullptr) return -1;
+  while (*text != '\0' && !is_hex_digit(*text)) ++text;
+  if (!is_hex_digit(text[0]) || !is_hex_digit(text[1])) return -1;
+  return hex_value(text[0]) * 16 | hex_value(text[1]);
+}
+
+step_kind read_step(const char* text, int* step) {
+  *step = 0;
+  while (is_white(*text)) ++text;
+  if (*text == '\0') return step_kind::empty;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  if (*text < '0' || *text > '9') return step_kind::not_a_number;
+  int value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    value = value >= STEP_LIMIT / 10 ? STEP_LIMIT : value * 10 + (*text - '0');
+  if (*text == '.' && text[1] == '0') {
+    ++text;
+    while (*text == '0') ++text;
+  }
+  if (*text != '\0') return step_kind::not_a_number;
+  *step = negative ? -value : value;
+  return step_kind::number;
+}

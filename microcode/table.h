@@ -15,6 +15,9 @@ constexpr int COL_STEP = 13;
 constexpr int COL_FIRST_FIELD = 14;
 constexpr int COL_FLAGS = 30;
 
+constexpr int STEP_BITS = 3;  // of the ROM address, below the 8 opcode bits
+constexpr int STEP_MAX = (1 << STEP_BITS) - 1;
+
 constexpr int ROW_HEADER = 0;
 constexpr int ROW_DEFAULTS = 1;
 constexpr int ROW_FIRST_MICROCODE = 2;
@@ -27,6 +30,9 @@ struct table_row {
 struct microcode_table {
   table_row rows[MAXROWS];
   int row_count;
+  // The header line's separator: ',' or, when it holds no comma, the ';' or
+  // tab of another export dialect, or 0 for none.
+  char header_separator;
 };
 
 extern microcode_table table;
@@ -52,3 +58,21 @@ const char* cell_text(int row, int column);
 
 // Whether row `row` starts an instruction group (its first cell is filled).
 bool starts_group(int row);
+
+// Whether row `row` only separates instructions: nothing in the mnemonic,
+// mode, opcode, clock and step columns, no value in any of the first
+// `fields` field columns and no flags. It is no step of any instruction.
+bool is_separator(int row, int fields);
+
+// The opcode of an opcode cell: its first hexadecimal digit and the digit
+// right after it, so "$A9" and "A9" give 169. Returns -1 when there is no
+// such pair (null, no hexadecimal digit, or a single one).
+int parse_opcode(const char* text);
+
+// What a step cell holds: a decimal number (leading blanks and a sign
+// allowed, and a fraction of zeros such as "2.00", which some exporters
+// write for numeric cells), nothing, or anything else. Magnitudes beyond
+// STEP_LIMIT read as STEP_LIMIT, so that no text can overflow.
+enum class step_kind { number, empty, not_a_number };
+constexpr int STEP_LIMIT = 1000000;
+step_kind read_step(const char* text, int* step);

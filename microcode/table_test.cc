@@ -37,7 +37,12 @@ TEST(SplitCell, QuoteAndCommaRules) {
       {"x,\"q\",", {"X", "Q"}},
       {"x,\"q\"", {"X", "Q", ""}},
       {"\"a\" ,b", {"A", "", "B"}},
-      {"\"a\"\"b\"", {"A", "B", ""}},
+      // A doubled quote inside a quoted cell is one quote.
+      {"\"a\"\"b\"", {"A\"B", ""}},
+      {"x,\"say \"\"hi\"\"\",y", {"X", "SAY \"HI\"", "Y"}},
+      {"\"\"\"\"", {"\"", ""}},
+      {"\"\"\"\"\"\",z", {"\"\"", "Z"}},
+      {"a\"\"b,c", {"A\"\"B", "C"}},  // not at the start of a cell: ordinary text
       {"x,\"abc,def", {"X", "ABC,DEF"}},
       {"\"", {""}},
       {"\"\",x", {"", "X"}},
@@ -117,22 +122,73 @@ TEST(ReadTable, EndRowAndRowCount) {
   }
 }
 
-TEST(ReadTable, LongLinesContinueAsRows) {
-  std::string exact(511, 'a');
-  ASSERT_EQ(read_table_text(exact + "\nb\n"), 0);
-  ASSERT_EQ(table.row_count, 3);
-  EXPECT_EQ(std::string(table_cell(0, 0)), std::string(511, 'A'));
-  EXPECT_STREQ(table_cell(1, 0), "");
-  EXPECT_EQ(table_cell(1, 1), nullptr);
-  EXPECT_STREQ(table_cell(2, 0), "B");
+struct read_result {
+  int status;
+  std::string message;
+};
 
-  std::string fits(510, 'a');
-  ASSERT_EQ(read_table_text(fits + "\nb\n"), 0);
-  EXPECT_EQ(table.row_count, 2);
+read_result read_capturing(const std::string& text) {
+  testing::internal::CaptureStdout();
+  int status = read_table_text(text);
+  return {status, testing::internal::GetCapturedStdout()};
+}
 
-  ASSERT_EQ(read_table_text(std::string(600, 'x') + "\n"), 0);
-  ASSERT_EQ(table.row_count, 2);
-  EXPECT_EQ(std::string(table_cell(1, 0)), std::string(89, 'X'));
+TEST(ReadTable, QuotedCellThatDoesNotEndOnItsLine) {
+  struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"x,\"abc\n", "Error:  line 1, column 1: a quoted cell does not end on its line "
+                    "(a line break inside a cell?).\n"},
+      {"a\n,,,,\"two\nlines\",x\n", "Error:  line 2, column 4: a quoted cell does not end on its "
+                                     "line (a line break inside a cell?).\n"},
+      {"\"end\n", "Error:  line 1, column 0: a quoted cell does not end on its line "
+                  "(a line break inside a cell?).\n"},
+  };
+  for (const auto& c : cases) {
+    read_result r = read_capturing(c.text);
+    EXPECT_EQ(r.status, 1) << c.text;
+    EXPECT_EQ(r.message, c.message) << c.text;
+  }
+}
+
+TEST(ReadTable, LongLinesLoseTheirEmptyCellsOrAreRefused) {
+  auto refused = [](std::size_t length) {
+    return "Error:  line 2: the line is " + std::to_string(length) +
+           " characters long, more than 511.\n";
+  };
+  std::string commas(600, ',');
+  std::string quoted_empty;
+  for (int i = 0; i < 300; ++i) quoted_empty += ",\"\"  ";
+  struct {
+    std::string line;  // the second line of the table, without its line feed
+    std::string message;
+  } cases[] = {
+      {std::string(510, 'a'), ""},
+      {std::string(511, 'a'), refused(512)},
+      {"a" + commas, ""},
+      {"a" + quoted_empty, ""},
+      {"a,\"\"\"\"" + commas, ""},  // a cell holding a quote is not empty
+      {"a," + std::string(520, ' ') + ",x", refused(525)},
+      {std::string(505, 'b') + ",\"\"x" + commas, ""},  // "" followed by x is no empty cell
+      {std::string(505, 'b') + std::string(10, ',') + "x" + commas, refused(1117)},
+  };
+  for (const auto& c : cases) {
+    read_result r = read_capturing("h\n" + c.line + "\n");
+    EXPECT_EQ(r.message, c.message) << c.line.substr(0, 40);
+    EXPECT_EQ(r.status, c.message.empty() ? 0 : 1);
+    if (r.status == 0) {
+      EXPECT_EQ(table.row_count, 2) << c.line.substr(0, 40);
+    }
+  }
+  ASSERT_EQ(read_capturing("h\na,\"\"\"\"" + commas + "\n").status, 0);
+  EXPECT_STREQ(table_cell(1, 1), "\"");
+}
+
+TEST(ReadTable, ZeroByteInALine) {
+  read_result r = read_capturing(std::string("a\nb\0c\n", 6));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.message, "Error:  line 2: the line holds a zero byte.\n");
 }
 
 std::string rows(int count) {
@@ -173,6 +229,47 @@ TEST(ReadTable, MissingFile) {
   EXPECT_EQ(read_table("/nonexistent/table.csv"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file.\n");
   EXPECT_EQ(table.row_count, 0);
+}
+
+TEST(ParseOpcode, FirstTwoHexadecimalDigits) {
+  struct {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"A9", 0xA9},   {"$A9", 0xA9},   {"a9", 0xA9},    {"$a9", 0xA9},
+      {"00", 0x00},   {"FF", 0xFF},    {"  $0d", 0x0D}, {"#$4C", 0x4C},
+      {"A9B", 0xA9},  {"$G12", 0x12},  {"ZZ09", 0x09},  {"0X1F", -1},
+      {"A", -1},      {"$9", -1},      {"9 1", -1},     {"", -1},
+      {"XYZ", -1},    {"$", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_opcode(c.text), c.value) << c.text;
+  EXPECT_EQ(parse_opcode(nullptr), -1);
+}
+
+TEST(ReadStep, DecimalNumbersOnly) {
+  struct {
+    const char* text;
+    step_kind kind;
+    int value;
+  } cases[] = {
+      {"0", step_kind::number, 0},      {"7", step_kind::number, 7},
+      {" 3", step_kind::number, 3},     {"\t+2", step_kind::number, 2},
+      {"-1", step_kind::number, -1},    {"08", step_kind::number, 8},
+      {"1.0", step_kind::number, 1},    {"2.00", step_kind::number, 2},
+      {"", step_kind::empty, 0},        {"  ", step_kind::empty, 0},
+      {"#REF!", step_kind::not_a_number, 0}, {"=N3+1", step_kind::not_a_number, 0},
+      {"S2", step_kind::not_a_number, 0},    {"0X1", step_kind::not_a_number, 0},
+      {"1X", step_kind::not_a_number, 0},    {"1 2", step_kind::not_a_number, 0},
+      {"- 1", step_kind::not_a_number, 0},   {"1.", step_kind::not_a_number, 0},
+      {"1.5", step_kind::not_a_number, 0},   {"+", step_kind::not_a_number, 0},
+      {"99999999999999999999", step_kind::number, STEP_LIMIT},
+      {"-99999999999999999999", step_kind::number, -STEP_LIMIT},
+  };
+  for (const auto& c : cases) {
+    int value = -99;
+    EXPECT_EQ(read_step(c.text, &value), c.kind) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
 }
 
 }  // namespace

@@ -10,18 +10,8 @@
 namespace {
 
 constexpr int ADDRESS_BITS = 11;  // 8 opcode bits and 3 step bits
-constexpr int STEP_BITS = 3;
 
 char address_digits[BINARY_DIGITS_MAX + 1];
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int hex_value(char c) {
-  if (c >= 'a') c = static_cast<char>(c - 'a' + 'A');
-  return c <= '@' ? c - '0' : c - 'A' + 10;
-}
 
 // Writes a declaration: with a bit range for fields of two or more bits.
 void write_declaration(std::FILE* out, const char* scalar, const char* ranged,
@@ -56,8 +46,9 @@ void write_top_module(std::FILE* out) {
 // The address of a microcode row: the group's opcode and the row's step.
 const char* row_address(int group, int row) {
   std::uint32_t opcode = static_cast<std::uint32_t>(parse_opcode(table_cell(group, COL_OPCODE)));
-  std::uint32_t step = static_cast<std::uint32_t>(parse_step(cell_text(row, COL_STEP)));
-  to_binary((opcode << STEP_BITS) | step, ADDRESS_BITS, address_digits);
+  int step;
+  read_step(cell_text(row, COL_STEP), &step);  // checked: a number from 0 to 7, or empty at 0
+  to_binary((opcode << STEP_BITS) | static_cast<std::uint32_t>(step), ADDRESS_BITS, address_digits);
   return address_digits;
 }
 
@@ -94,23 +85,6 @@ void write_field_module(std::FILE* out, int p) {
 }
 
 }  // namespace
-
-int parse_opcode(const char* text) {
-  if (text == nullptr) return -1;
-  while (*text != '\0' && !is_hex_digit(*text)) ++text;
-  if (!is_hex_digit(text[0]) || !is_hex_digit(text[1])) return -1;
-  return hex_value(text[0]) * 16 | hex_value(text[1]);
-}
-
-int parse_step(const char* text) {
-  while (is_white(*text)) ++text;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  int step = 0;
-  for (; *text >= '0' && *text <= '9'; ++text)
-    step = step >= STEP_LIMIT / 10 ? STEP_LIMIT : step * 10 + (*text - '0');
-  return negative ? -step : step;
-}
 
 void write_verilog(std::FILE* out) {
   write_top_module(out);

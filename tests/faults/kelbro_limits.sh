@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # kelbro_limits.sh KELBRO_VERILOG: tables at the edges of the reader's
 # sizes, through the whole program. A line of 510 characters before its
-# line feed is one row; one of 511 is followed by an empty row (which
-# lengthens its instruction); one of 512 continues with its last character
-# as a row of its own (a new instruction). A table of exactly 2048 rows is
-# read whole, also when an end row and more lines follow. Cells after the
-# 64th of a line change nothing.
+# line feed is one row; one of 511 or 512 is refused with its length,
+# unless what makes it long is empty cells at its end. A table of exactly
+# 2048 rows is read whole, also when an end row and more lines follow.
+# Cells after the 64th of a line change nothing.
 source "$(dirname "$0")/lib.sh"
 kelbro=$(realpath "$1")
 cd "$scratch"
@@ -43,15 +42,21 @@ for length in 510 511 512; do
     fail "line_$length.csv: the row is not $length characters"
 done
 check_run line_510 line_510.csv "$one_row"$'\n'
-check_run line_511 line_511.csv '//--,NOP,"IMP",$EA,2,2,'$'\n'
-check_run line_512 line_512.csv "$one_row"$'\n''//--,P,"",,,1,'$'\n'
+for length in 511 512; do
+  run_tool "line_$length" "$kelbro" "line_$length.csv"
+  expect_failure "line_$length" "line_$length" \
+    "Error:  line 3: the line is $((length + 1)) characters long, more than 511."
+done
+printf '%s\n%s\n%s%s\n' "$header" "$defaults" "$nop" "$(printf ',%.0s' $(seq 600))" > wide.csv
+check_run wide_used_range wide.csv "$one_row"$'\n'
 
-# 2048 rows: header, defaults, NOP and 2045 empty rows of its group.
+# 2048 rows: header, defaults, NOP and 2045 empty rows, which separate
+# instructions and are no steps.
 { printf '%s\n%s\n%s\n' "$header" "$defaults" "$nop"; yes '' | head -n 2045; } > rows_2048.csv
 [ "$(wc -l < rows_2048.csv)" = 2048 ] || fail "rows_2048.csv has not 2048 lines"
-check_run rows_2048 rows_2048.csv '//--,NOP,"IMP",$EA,2,2046,'$'\n'
+check_run rows_2048 rows_2048.csv "$one_row"$'\n'
 { cat rows_2048.csv; printf 'end\nafter,the,end\n'; } > rows_2048_end.csv
-check_run rows_2048_end rows_2048_end.csv '//--,NOP,"IMP",$EA,2,2046,'$'\n'
+check_run rows_2048_end rows_2048_end.csv "$one_row"$'\n'
 
 # 64 cells, and the same line with text after the 64th cell.
 cells64="$nop"
