@@ -49,9 +49,16 @@ echo "built $(basename "$deb") and $(basename "$tgz")"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x failed"; finish; }
+# Depends names the package of every shared library the programs need.
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libc6* && $depends == *libstdc++6* ]] && pass ||
-  fail "Depends does not name the C and C++ runtime libraries: '$depends'"
+needed=$(for tool in "${tools[@]}"; do objdump -p "$root/usr/bin/$tool" | awk '/NEEDED/ { print $2 }'; done | sort -u)
+missing=""
+for library in $needed; do
+  package=$(dpkg -S "*/$library" 2> /dev/null | head -n 1 | cut -d: -f1)
+  [ -n "$package" ] && [[ $depends != *"$package"* ]] && missing+=" $package"
+done
+[[ $depends == *libc6* && -z $missing ]] && pass ||
+  fail "Depends '$depends' lacks the runtime libraries:$missing"
 
 for tool in "${tools[@]}"; do
   [ -x "$root/usr/bin/$tool" ] && pass || fail "usr/bin/$tool is not in the .deb"
