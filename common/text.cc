@@ -6,11 +6,6 @@ void to_binary(std::uint32_t value, int bits, char* out) {
   out[bits] = '\0';
 }
 
-bool is_white(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 void trim_trailing(char* text) {
   char* end = text;
   while (*end != '\0') ++end;

@@ -1,6 +1,8 @@
 // Text helpers shared by the microcode generator and the ROM template filler.
 #pragma once
 
+#include "common/ascii.h"
+
 #include <cstdint>
 
 // Most digits to_binary writes; its buffer needs one byte more.
@@ -11,9 +13,6 @@ constexpr int BINARY_DIGITS_MAX = 32;
 // byte. `out` must hold at least bits + 1 bytes.
 void to_binary(std::uint32_t value, int bits, char* out);
 
-// Space, tab, line feed, vertical tab, form feed and carriage return. Bytes
-// from 128 upward are never white space.
-bool is_white(char c);
 
 // Removes all white space from the end of `text` in place.
 void trim_trailing(char* text);

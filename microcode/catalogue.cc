@@ -1,8 +1,10 @@
 #include "microcode/catalogue.h"
 
+#include "common/ascii.h"
 #include "microcode/summary_writer.h"
 #include "microcode/table.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -50,17 +52,20 @@ int check_control_characters(int row, int column) {
   return 0;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+// Each field's values are found by a hash of their text. Cells are already
+// upper case, so comparing them exactly is comparing them ignoring case.
+constexpr unsigned HASH_SLOTS = 128;  // a power of two above MAXCELLS: a probe always ends
+unsigned char value_slots[MAXFIELDS][HASH_SLOTS];  // code + 1, or 0 for a free slot
 
-bool same_ignoring_case(const char* a, const char* b) {
-  while (*a != '\0' && upper(*a) == upper(*b)) ++a, ++b;
-  return upper(*a) == upper(*b);
-}
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_identifier_char(char c) {
-  return is_letter(c) || is_digit(c) || c == '_' || c == '$';
+// Values of a field often share a long prefix and differ at their end, so
+// the hash mixes the length and the last eight bytes.
+unsigned hash_of(const char* text) {
+  std::size_t length = std::strlen(text);
+  std::uint64_t tail = 0;
+  std::size_t take = length < 8 ? length : 8;
+  std::memcpy(&tail, text + length - take, take);
+  std::uint64_t mixed = (tail ^ (tail >> 29) ^ length) * 0x9E3779B97F4A7C15ull;
+  return static_cast<unsigned>(mixed >> 57);  // the top bits depend on every byte
 }
 
 bool is_identifier_tail(const char* text) {
@@ -117,19 +122,29 @@ int check_field_names() {
   return 0;
 }
 
-bool is_catalogued(const field_catalogue& field, const char* value) {
-  for (int k = 0; k < field.value_count; ++k)
-    if (same_ignoring_case(field.values[k], value)) return true;
-  return false;
+// Set while cataloguing when some value is no identifier tail, so that a
+// table without one need not be checked cell by cell.
+bool any_bad_value = false;
+
+// Finds `value` among field p's values, or adds it; false when it was there.
+bool add_value(int p, const char* value) {
+  field_catalogue& field = catalogue[p];
+  unsigned slot = hash_of(value) & (HASH_SLOTS - 1);
+  for (; value_slots[p][slot] != 0; slot = (slot + 1) & (HASH_SLOTS - 1))
+    if (std::strcmp(field.values[value_slots[p][slot] - 1], value) == 0) return false;
+  field.values[field.value_count++] = value;
+  value_slots[p][slot] = static_cast<unsigned char>(field.value_count);
+  if (!is_identifier_tail(value)) any_bad_value = true;
+  return true;
 }
 
 int catalogue_field(int p) {
   field_catalogue& field = catalogue[p];
   field.value_count = 0;
+  std::memset(value_slots[p], 0, HASH_SLOTS);
   for (int r = ROW_DEFAULTS; r < table.row_count; ++r) {
     const char* value = table_cell(r, field_column(p));
-    if (value == nullptr || is_catalogued(field, value)) continue;
-    field.values[field.value_count++] = value;
+    if (value == nullptr || !add_value(p, value)) continue;
     if (field.value_count == MAXCELLS) {
       std::printf("Error:  gen_unique() MAXCELLS\n");
       return 1;
@@ -162,6 +177,7 @@ bool has_field_values(int row) {
 }
 
 int check_values(int row) {
+  if (!any_bad_value) return 0;
   for (int p = 0; p < field_count; ++p) {
     const char* value = table_cell(row, field_column(p));
     if (value != nullptr && !is_identifier_tail(value)) {
@@ -268,6 +284,7 @@ int field_width(int value_count) {
 }
 
 int gen_unique() {
+  any_bad_value = false;
   if (check_header_separator()) return 1;
   discover_fields();
   for (int p = 0; p < MAXFIELDS; ++p) catalogue[p].value_count = 0;

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
+
+// Two slashes and 76 hyphens.
+constexpr std::string_view RULE_LINE =
+    "//----------------------------------------------------------------------------\n";
 
 void write_rule(std::FILE* out);
 void write_notice_header(std::FILE* out);

@@ -35,15 +35,6 @@ bool is_end_keyword(const char* cell) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int hex_value(char c) {
-  if (c >= 'a') c = static_cast<char>(c - 'a' + 'A');
-  return c <= '@' ? c - '0' : c - 'A' + 10;
-}
-
 // The separator of a header line that holds no comma, for its message.
 char header_separator(const char* line) {
   if (std::strchr(line, ',') != nullptr) return ',';
@@ -60,14 +51,20 @@ std::size_t read_physical_line() {
     if (reader.at == reader.end) {
       reader.at = 0;
       reader.end = std::fread(reader.block, 1, READ_BLOCK_SIZE, reader.file);
-      if (reader.end == 0) break;
+      if (reader.end == 0) return length;
     }
-    char c = reader.block[reader.at++];
-    if (length < PHYSICAL_LINE_SIZE) physical_line[length] = c;
-    ++length;
-    if (c == '\n') break;
+    const char* start = reader.block + reader.at;
+    std::size_t left = reader.end - reader.at;
+    const char* line_feed = static_cast<const char*>(std::memchr(start, '\n', left));
+    std::size_t piece = line_feed != nullptr ? std::size_t(line_feed - start) + 1 : left;
+    if (length < PHYSICAL_LINE_SIZE) {
+      std::size_t room = PHYSICAL_LINE_SIZE - length;
+      std::memcpy(physical_line + length, start, piece < room ? piece : room);
+    }
+    length += piece;
+    reader.at += piece;
+    if (line_feed != nullptr) return length;
   }
-  return length;
 }
 
 // The length of `line` without the empty cells at its end: cells of blanks
@@ -89,7 +86,7 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
 // Puts the physical line of `length` bytes into `row_line`: a long line
 // without its empty trailing cells, if that makes it fit. Returns 1 after a
 // message when it does not.
-int fit_line(std::size_t length, char* row_line, int line_number) {
+int fit_line(std::size_t length, char* row_line, std::size_t* stored, int line_number) {
   std::size_t content = length;
   if (content != 0 && physical_line[content - 1] == '\n') --content;
   std::size_t line_end = length - content;
@@ -109,6 +106,7 @@ int fit_line(std::size_t length, char* row_line, int line_number) {
   std::memcpy(row_line, physical_line, content);
   if (line_end != 0) row_line[content++] = '\n';
   row_line[content] = '\0';
+  *stored = content;
   return 0;
 }
 
@@ -120,8 +118,10 @@ int report_open_quote(int line_number, int column) {
 
 // Cuts a stored line into its cells; 1 after a message when a quoted cell
 // does not end on the line.
-int split_row(table_row& row, int line_number) {
-  normalize_text(row.line);
+int split_row(table_row& row, std::size_t length, int line_number) {
+  // The line end and trailing blanks go; split_cell maps the cells to upper case.
+  while (length != 0 && is_white(row.line[length - 1])) --length;
+  row.line[length] = '\0';
   row.cells[0] = split_cell(row.line);
   if (split_left_quote_open) return report_open_quote(line_number, 0);
   int i = 1;
@@ -141,9 +141,10 @@ int read_row(table_row& row, int line_number, bool* got) {
   std::size_t length = read_physical_line();
   *got = length != 0;
   if (!*got) return 0;
-  if (fit_line(length, row.line, line_number) != 0) return 1;
+  std::size_t stored;
+  if (fit_line(length, row.line, &stored, line_number) != 0) return 1;
   if (line_number == 1) table.header_separator = header_separator(row.line);
-  return split_row(row, line_number);
+  return split_row(row, stored, line_number);
 }
 
 // Called once MAXROWS rows are stored: a further line is only allowed
@@ -161,10 +162,20 @@ int check_line_after_last_row() {
 }  // namespace
 
 char* normalize_text(char* text) {
-  for (char* c = text; *c != '\0'; ++c)
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-  trim_trailing(text);
+  char* end = text;
+  for (; *end != '\0'; ++end) *end = to_upper(*end);
+  while (end > text && is_white(end[-1])) --end;
+  *end = '\0';
   return text;
+}
+
+// Normalizes the cell [cell, end) in place: upper case, no white space at
+// its end.
+char* finish_cell(char* cell, char* end) {
+  for (char* c = cell; c != end; ++c) *c = to_upper(*c);
+  while (end > cell && is_white(end[-1])) --end;
+  *end = '\0';
+  return cell;
 }
 
 char* split_cell(char* text) {
@@ -179,7 +190,6 @@ char* split_cell(char* text) {
     char* to = cell;
     for (;; *to++ = *from++) {
       if (*from == '\0') {
-        *to = '\0';
         split_cursor = nullptr;
         split_left_quote_open = true;
         break;
@@ -190,7 +200,6 @@ char* split_cell(char* text) {
         continue;
       }
       // Whatever directly follows the closing quote starts the next cell.
-      *to = '\0';
       split_cursor = from + 1;
       if (*split_cursor == ',') {
         ++split_cursor;
@@ -198,17 +207,16 @@ char* split_cell(char* text) {
       }
       break;
     }
-  } else {
-    char* comma = std::strchr(cell, ',');
-    if (comma == nullptr) {
-      split_cursor = nullptr;
-    } else {
-      // A comma at the end of the text leaves one more, empty cell.
-      *comma = '\0';
-      split_cursor = comma + 1;
-    }
+    return finish_cell(cell, to);
   }
-  return normalize_text(cell);
+  char* comma = std::strchr(cell, ',');
+  if (comma == nullptr) {
+    split_cursor = nullptr;
+    return finish_cell(cell, cell + std::strlen(cell));
+  }
+  // A comma at the end of the text leaves one more, empty cell.
+  split_cursor = comma + 1;
+  return finish_cell(cell, comma);
 }
 
 int read_table_file(std::FILE* file) {

@@ -1,6 +1,7 @@
 #include "microcode/verilog_writer.h"
 
 #include "common/text.h"
+#include "common/text_out.h"
 #include "microcode/catalogue.h"
 #include "microcode/framing.h"
 #include "microcode/table.h"
@@ -9,84 +10,171 @@
 
 namespace {
 
-constexpr int ADDRESS_BITS = 11;  // 8 opcode bits and 3 step bits
+constexpr int OPCODE_BITS = 8;
+constexpr int ADDRESS_BITS = OPCODE_BITS + STEP_BITS;
+constexpr std::size_t RANGE_SIZE = 8;  // "[ 7:0]  ", or as many blanks for a scalar
+constexpr std::size_t PARAMETER_NAME_WIDTH = 20;  // values are padded to it after NAME_MC_
 
-char address_digits[BINARY_DIGITS_MAX + 1];
+text_out verilog;
 
-// Writes a declaration: with a bit range for fields of two or more bits.
-void write_declaration(std::FILE* out, const char* scalar, const char* ranged,
-                       int p) {
-  int width = field_width(catalogue[p].value_count);
-  if (width >= 2)
-    std::fprintf(out, ranged, width - 1, field_name(p));
-  else
-    std::fprintf(out, scalar, field_name(p));
-}
+// The address digits of every microcode row that belongs to an
+// instruction, worked out once for all fields.
+char row_addresses[MAXROWS][ADDRESS_BITS + 1];
 
-void write_top_module(std::FILE* out) {
-  write_rule(out);
-  write_rule(out);
-  std::fputs("// The top level rom\n", out);
-  std::fputs("module mc_rom (opcode, step", out);
-  for (int p = 0; p < field_count; ++p) std::fprintf(out, ", %s", field_name(p));
-  std::fputs(");\n\n", out);
-  std::fputs("    input   [ 7:0]  opcode;\n", out);
-  std::fputs("    input   [ 2:0]  step;\n", out);
-  for (int p = 0; p < field_count; ++p) {
-    write_declaration(out, "    output          %s;\n", "    output  [%2d:0]  %s;\n", p);
-    write_declaration(out, "    wire            %s;\n", "    wire    [%2d:0]  %s;\n", p);
+void put_rule() { put(verilog, RULE_LINE); }
+
+// "[ n:0]  " for a vector of `bits` bits, blanks of the same width for one bit.
+void put_range(int bits) {
+  if (bits < 2) {
+    put(verilog, std::string_view("        ", RANGE_SIZE));
+    return;
   }
-  std::fputs("    wire    [10:0]  addr;\n\n", out);
-  std::fputs("  assign addr = {opcode, step} ;\n\n", out);
-  for (int p = 0; p < field_count; ++p)
-    std::fprintf(out, "  %s_rom U%02d (addr, %s);\n", field_name(p), p, field_name(p));
-  std::fputs("\nendmodule\n\n", out);
+  put(verilog, "[");
+  put_number(verilog, bits - 1, 2);
+  put(verilog, ":0]  ");
 }
 
-// The address of a microcode row: the group's opcode and the row's step.
-const char* row_address(int group, int row) {
-  std::uint32_t opcode = static_cast<std::uint32_t>(parse_opcode(table_cell(group, COL_OPCODE)));
-  int step;
-  read_step(cell_text(row, COL_STEP), &step);  // checked: a number from 0 to 7, or empty at 0
-  to_binary((opcode << STEP_BITS) | static_cast<std::uint32_t>(step), ADDRESS_BITS, address_digits);
-  return address_digits;
+// A declaration line: `keyword` (padded as the module writes it), the
+// field's range and its name.
+void put_declaration(std::string_view keyword, int p) {
+  put(verilog, keyword);
+  put_range(field_width(catalogue[p].value_count));
+  put(verilog, field_name(p));
+  put(verilog, ";\n");
+}
+
+void put_top_module() {
+  put_rule();
+  put_rule();
+  put(verilog, "// The top level rom\n");
+  put(verilog, "module mc_rom (opcode, step");
+  for (int p = 0; p < field_count; ++p) {
+    put(verilog, ", ");
+    put(verilog, field_name(p));
+  }
+  put(verilog, ");\n\n");
+  put(verilog, "    input   ");
+  put_range(OPCODE_BITS);
+  put(verilog, "opcode;\n");
+  put(verilog, "    input   ");
+  put_range(STEP_BITS);
+  put(verilog, "step;\n");
+  for (int p = 0; p < field_count; ++p) {
+    put_declaration("    output  ", p);
+    put_declaration("    wire    ", p);
+  }
+  put(verilog, "    wire    ");
+  put_range(ADDRESS_BITS);
+  put(verilog, "addr;\n\n");
+  put(verilog, "  assign addr = {opcode, step} ;\n\n");
+  for (int p = 0; p < field_count; ++p) {
+    put(verilog, "  ");
+    put(verilog, field_name(p));
+    put(verilog, "_rom U");
+    put_char(verilog, static_cast<char>('0' + p / 10));
+    put_char(verilog, static_cast<char>('0' + p % 10));
+    put(verilog, " (addr, ");
+    put(verilog, field_name(p));
+    put(verilog, ");\n");
+  }
+  put(verilog, "\nendmodule\n\n");
+}
+
+// The address of each row: its instruction's opcode and its own step.
+void find_row_addresses() {
+  int group = -1;
+  for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
+    if (starts_group(r)) group = r;
+    if (group < 0) continue;
+    int opcode = parse_opcode(table_cell(group, COL_OPCODE));
+    int step;
+    read_step(cell_text(r, COL_STEP), &step);  // checked: 0 to 7, or empty for 0
+    if (opcode < 0) continue;  // refused before writing when the row sets a field
+    to_binary(static_cast<std::uint32_t>(opcode) << STEP_BITS | static_cast<std::uint32_t>(step),
+              ADDRESS_BITS, row_addresses[r]);
+  }
+}
+
+// A case label: the address as a Verilog literal, "11'b" and its digits,
+// and the colon after it.
+constexpr std::size_t ADDRESS_LITERAL_WIDTH = 4 + ADDRESS_BITS;
+char item_start[16];  // "    11'b", made once from ADDRESS_BITS
+std::size_t item_start_length;
+
+void put_address_literal(const char* digits) {
+  put(verilog, std::string_view(item_start, item_start_length));
+  put(verilog, std::string_view(digits, ADDRESS_BITS));
+  put(verilog, " : ");
+}
+
+
+void put_value_name(std::string_view name, std::string_view value) {
+  put(verilog, name);
+  put(verilog, "_MC_");
+  put(verilog, value);
+  put(verilog, ";\n");
 }
 
 // One item per row that sets the field, in table order; the default covers
 // every other address.
-void write_case_items(std::FILE* out, int p) {
-  const char* name = field_name(p);
-  int group = -1;
+void put_case_items(int p) {
+  const std::string_view name = field_name(p);
+  bool grouped = false;
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
-    if (starts_group(r)) group = r;
+    grouped = grouped || starts_group(r);
     const char* value = table_cell(r, field_column(p));
-    if (value == nullptr || group < 0) continue;
-    std::fprintf(out, "    11'b%s : %s <= %s_MC_%s;\n", row_address(group, r), name,
-                 name, value);
+    if (value == nullptr || !grouped) continue;
+    put_address_literal(row_addresses[r]);
+    put(verilog, name);
+    put(verilog, " <= ");
+    put_value_name(name, value);
   }
-  std::fprintf(out, "    default         : %s <= %s_MC_%s;\n", name, name,
-               cell_text(ROW_DEFAULTS, field_column(p)));
+  put(verilog, "    ");
+  put_padded(verilog, "default", ADDRESS_LITERAL_WIDTH);
+  put(verilog, " : ");
+  put(verilog, name);
+  put(verilog, " <= ");
+  put_value_name(name, cell_text(ROW_DEFAULTS, field_column(p)));
 }
 
-void write_field_module(std::FILE* out, int p) {
-  const char* name = field_name(p);
-  write_rule(out);
-  write_rule(out);
-  std::fprintf(out, "module %s_rom (addr, %s);\n\n", name, name);
-  std::fputs("input   [10:0]  addr;\n", out);
-  write_declaration(out, "output          %s;\n", "output  [%2d:0]  %s;\n", p);
-  write_declaration(out, "reg             %s;\n", "reg     [%2d:0]  %s;\n", p);
-  std::fputs("\n", out);
-  for (int k = 0; k < catalogue[p].value_count; ++k)
-    std::fprintf(out, "parameter %s_MC_%-20s = 8'h%02X;\n", name, catalogue[p].values[k], k);
-  std::fputs("\nalways @ (addr)\n  case (addr)\n", out);
-  write_case_items(out, p);
-  std::fputs("  endcase\n\nendmodule\n\n", out);
+void put_field_module(int p) {
+  const std::string_view name = field_name(p);
+  put_rule();
+  put_rule();
+  put(verilog, "module ");
+  put(verilog, name);
+  put(verilog, "_rom (addr, ");
+  put(verilog, name);
+  put(verilog, ");\n\n");
+  put(verilog, "input   ");
+  put_range(ADDRESS_BITS);
+  put(verilog, "addr;\n");
+  put_declaration("output  ", p);
+  put_declaration("reg     ", p);
+  put(verilog, "\n");
+  for (int k = 0; k < catalogue[p].value_count; ++k) {
+    put(verilog, "parameter ");
+    put(verilog, name);
+    put(verilog, "_MC_");
+    put_padded(verilog, catalogue[p].values[k], PARAMETER_NAME_WIDTH);
+    put(verilog, " = 8'h");
+    put_hex2(verilog, static_cast<unsigned>(k));
+    put(verilog, ";\n");
+  }
+  put(verilog, "\nalways @ (addr)\n  case (addr)\n");
+  put_case_items(p);
+  put(verilog, "  endcase\n\nendmodule\n\n");
 }
 
 }  // namespace
 
 void write_verilog(std::FILE* out) {
-  write_top_module(out);
-  for (int p = 0; p < field_count; ++p) write_field_module(out, p);
+  verilog.file = out;
+  verilog.used = 0;
+  item_start_length = static_cast<std::size_t>(
+      std::snprintf(item_start, sizeof item_start, "    %d'b", ADDRESS_BITS));
+  find_row_addresses();
+  put_top_module();
+  for (int p = 0; p < field_count; ++p) put_field_module(p);
+  flush_text(verilog);
 }

@@ -22,12 +22,10 @@ std::string_view next_word(const char*& cursor) {
   return word;
 }
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool is_keyword(std::string_view word, std::string_view keyword) {
   if (word.size() != keyword.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
-    if (lower_ascii(word[i]) != keyword[i]) return false;
+    if (to_lower(word[i]) != keyword[i]) return false;
   return true;
 }
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Writes a microcode table of ROWS rows (header and defaults included) and
-# FIELDS control fields to standard output: make_table.sh ROWS FIELDS
+# FIELDS control fields to standard output:
+#   make_table.sh ROWS FIELDS [VALUES]
 #
 # Field p takes 1 + 5p mod 63 distinct values (V0 is the default), so the
 # fields cover every width from 1 to 6 bits, one of them with 63 values.
+# With VALUES, every field takes that many, named with a long common prefix
+# (the hardest case for the catalogue).
 # Groups of one to eight rows get opcodes that repeat after a while, and some
 # steps repeat within a group, so that many addresses have several items.
 set -eu
 rows=$1
 fields=$2
-awk -v rows="$rows" -v fields="$fields" '
+values=${3:-0}
+awk -v rows="$rows" -v fields="$fields" -v values="$values" '
 function lead(mnemonic, mode, opcode, clocks, step,   s, i) {
   s = mnemonic "," mode "," opcode "," clocks
   for (i = 4; i < 13; i++) s = s ","
@@ -20,7 +24,8 @@ BEGIN {
   for (p = 0; p < fields; p++) line = line sprintf(",F%02d", p)
   print line
   line = lead("Defaults", "", "", "", "")
-  for (p = 0; p < fields; p++) line = line ",V0"
+  prefix = values > 0 ? "CTRL_VALUE_" : "V"
+  for (p = 0; p < fields; p++) line = line "," prefix "0"
   print line
   group = 0; left = 0
   for (i = 2; i < rows; i++) {
@@ -37,9 +42,9 @@ BEGIN {
     }
     left--
     for (p = 0; p < fields; p++) {
-      n = 1 + (p * 5) % 63
-      if ((i * (p + 3) + p) % 4 == 0) line = line ","
-      else line = line sprintf(",V%d", (i * 13 + p * 7) % n)
+      n = values > 0 ? values : 1 + (p * 5) % 63
+      if (values == 0 && (i * (p + 3) + p) % 4 == 0) line = line ","
+      else line = line sprintf(",%s%d", prefix, (i * 13 + p * 7) % n)
     }
     print line
   }
