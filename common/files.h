@@ -67,6 +67,19 @@ bool remove_file(const char* path);
 // Whether an open stream reads a regular file, and its size if so.
 bool regular_stream(std::FILE* stream, std::uint64_t* size);
 
+// Reads up to `size` bytes of the stream's file at `offset`, leaving its
+// position alone, so that several threads can read one file; or, with
+// `offset` READ_HERE, from where the stream stands, as one system call
+// reads: a pipe may give less than asked. Returns the bytes read, 0 at the
+// end, or -1 after an error (errno says which). A stream without a
+// descriptor (a memory stream) is read through the C library.
+constexpr std::uint64_t READ_HERE = ~std::uint64_t{0};
+long long read_file(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size);
+
+// Asks for a pipe buffer of `bytes` when `stream` is a pipe and the system
+// allows it; fewer system calls per byte. Does nothing otherwise.
+void enlarge_pipe(std::FILE* stream, std::size_t bytes);
+
 // Files removed when the process is ended by SIGINT, SIGTERM or SIGHUP,
 // which then ends it by the same signal. A null path clears a slot.
 constexpr int CLEANUP_SLOTS = 3;

@@ -260,6 +260,27 @@ bool regular_stream(std::FILE* stream, std::uint64_t* size) {
   return true;
 }
 
+long long read_file(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size) {
+  if (fileno(stream) < 0) {  // a stream of the C library's own (a memory stream): through it
+    std::size_t got = std::fread(buffer, 1, size, stream);
+    return got == 0 && std::ferror(stream) ? -1 : static_cast<long long>(got);
+  }
+  for (;;) {
+    ssize_t got = offset == READ_HERE ? read(fileno(stream), buffer, size)
+                                      : pread(fileno(stream), buffer, size, off_t(offset));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+void enlarge_pipe(std::FILE* stream, std::size_t bytes) {
+#ifdef F_SETPIPE_SZ
+  fcntl(fileno(stream), F_SETPIPE_SZ, int(bytes));  // refused beyond the system's limit: fine
+#else
+  (void)stream;
+  (void)bytes;
+#endif
+}
+
 void remove_on_interrupt(int slot, const char* path) {
   if (path == nullptr) {
     cleanup_set[slot] = 0;

@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -193,6 +194,24 @@ bool regular_stream(std::FILE* stream, std::uint64_t* size) {
   *size = std::uint64_t(length.QuadPart);
   return true;
 }
+
+long long read_file(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size) {
+  HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD wanted = size > COPY_BLOCK_SIZE ? COPY_BLOCK_SIZE : DWORD(size);
+  DWORD got = 0;
+  OVERLAPPED at = {};
+  at.Offset = DWORD(offset);
+  at.OffsetHigh = DWORD(offset >> 32);
+  BOOL done = ReadFile(file, buffer, wanted, &got, offset == READ_HERE ? nullptr : &at);
+  if (done) return got;
+  DWORD error = GetLastError();
+  if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
+  errno = EIO;
+  return -1;
+}
+
+// Windows pipes take their size when they are made.
+void enlarge_pipe(std::FILE*, std::size_t) {}
 
 void remove_on_interrupt(int slot, const char* path) {
   if (path == nullptr) {

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
+#include "common/files.h"
 #include "opstats/opcode_names.h"
 
 namespace {
@@ -17,7 +20,27 @@ constexpr int SUB_TABLES = 8;
 // 64-bit totals; far below what a 32-bit counter holds.
 constexpr std::size_t CHUNK_RECORDS = READ_BLOCK_BYTES / RECORD_BYTES;
 
-unsigned char read_buffer[READ_BLOCK_BYTES];
+// A regular log this large is cut into one piece per core, each read and
+// counted by a thread of its own into tables of its own; a smaller one is
+// read on one thread, where starting threads would cost more than they gain.
+constexpr std::uint64_t PIECES_MIN_BYTES = std::uint64_t{64} << 20;
+constexpr unsigned READERS_MAX = 16;
+constexpr std::size_t PIPE_BUFFER_BYTES = std::size_t{1} << 20;
+
+struct log_reader {
+  std::FILE* log;
+  std::uint64_t begin, end;  // the piece; begin READ_HERE for a stream read to its end
+
+  opcode_tally tally;
+  int error;  // errno of a failed read, 0 if none
+};
+
+// The end of the last piece: a log that grows while it is read is counted
+// up to its end at the time that piece gets there.
+constexpr std::uint64_t TO_THE_END = ~std::uint64_t{0};
+
+log_reader readers[READERS_MAX];
+unsigned char read_buffers[READERS_MAX][READ_BLOCK_BYTES];
 
 void count_chunk(const unsigned char* data, std::size_t records,
                  opcode_tally* tally) {
@@ -57,6 +80,61 @@ void write_stat_line(const opcode_stat* stat, std::uint64_t total,
   }
 }
 
+// Reads reader i's piece and counts its complete records. A read may end
+// in the middle of a record (a pipe, a short read): the piece is kept at the
+// start of the buffer and completed by the next read. A log cut short while
+// it is read is counted as far as it was read.
+void count_piece(unsigned i) {
+  log_reader& reader = readers[i];
+  unsigned char* buffer = read_buffers[i];
+  const bool stream = reader.begin == READ_HERE;
+  std::uint64_t at = reader.begin;
+  std::size_t held = 0;
+  for (;;) {
+    std::size_t wanted = READ_BLOCK_BYTES - held;
+    if (!stream && reader.end - at < wanted) wanted = static_cast<std::size_t>(reader.end - at);
+    if (wanted == 0) return;
+    errno = 0;
+    const long long got = read_file(reader.log, at, buffer + held, wanted);
+    if (got < 0) {
+      reader.error = errno != 0 ? errno : EIO;
+      return;
+    }
+    if (got == 0) return;
+    if (!stream) at += static_cast<std::uint64_t>(got);
+    const std::size_t have = held + static_cast<std::size_t>(got);
+    const std::size_t used = count_records(buffer, have, &reader.tally);
+    held = have - used;
+    std::memmove(buffer, buffer + used, held);
+  }
+}
+
+// Cuts a regular log of `size` bytes into pieces of whole read blocks, one
+// per core, and counts them on threads of their own. Returns the number of
+// pieces; 1 when a single thread is better.
+unsigned count_in_pieces(std::FILE* log, std::uint64_t size) {
+  unsigned cores = std::thread::hardware_concurrency();
+  unsigned threads = cores < 1 ? 1 : cores > READERS_MAX ? READERS_MAX : cores;
+  if (threads == 1) return 1;
+  std::uint64_t piece = (size / threads + READ_BLOCK_BYTES) / READ_BLOCK_BYTES * READ_BLOCK_BYTES;
+  unsigned pieces = 0;
+  for (std::uint64_t begin = 0; begin < size; begin += piece) {
+    std::uint64_t end = size - begin <= piece ? TO_THE_END : begin + piece;
+    readers[pieces++] = {log, begin, end, {}, 0};
+  }
+  std::thread workers[READERS_MAX];
+  for (unsigned i = 0; i < pieces; ++i) {
+    try {
+      workers[i] = std::thread(count_piece, i);
+    } catch (const std::system_error&) {
+      count_piece(i);  // no thread to be had: this one reads the piece
+    }
+  }
+  for (unsigned i = 0; i < pieces; ++i)
+    if (workers[i].joinable()) workers[i].join();
+  return pieces;
+}
+
 }  // namespace
 
 void clear_tally(opcode_tally* tally) {
@@ -76,24 +154,26 @@ std::size_t count_records(const unsigned char* data, std::size_t size,
 
 int count_log(std::FILE* log, const char* path, opcode_tally* tally,
               std::FILE* out) {
-  // A pipe or a device may end a read in the middle of a record: the piece
-  // is kept at the start of the buffer and completed by the next read.
-  std::size_t held = 0;
-  for (;;) {
-    errno = 0;
-    const std::size_t got =
-        std::fread(read_buffer + held, 1, READ_BLOCK_BYTES - held, log);
-    if (std::ferror(log)) {
-      const char* reason = errno != 0 ? std::strerror(errno) : "read failed";
-      std::fprintf(out, "Error:  Cannot read %s (%s).\n", path, reason);
-      return 1;
-    }
-    if (got == 0) return 0;
-    const std::size_t have = held + got;
-    const std::size_t used = count_records(read_buffer, have, tally);
-    held = have - used;
-    std::memmove(read_buffer, read_buffer + used, held);
+  std::uint64_t size;
+  unsigned readers_used = 1;
+  if (regular_stream(log, &size)) {
+    readers_used = size < PIECES_MIN_BYTES ? 1 : count_in_pieces(log, size);
+    if (readers_used == 1) readers[0] = {log, 0, TO_THE_END, {}, 0};
+  } else {
+    enlarge_pipe(log, PIPE_BUFFER_BYTES);
+    readers[0] = {log, READ_HERE, 0, {}, 0};
   }
+  if (readers_used == 1) count_piece(0);
+  int error = 0;
+  for (unsigned i = 0; i < readers_used; ++i) {
+    if (error == 0) error = readers[i].error;
+    for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode)
+      tally->count[opcode] += readers[i].tally.count[opcode];
+    tally->total += readers[i].tally.total;
+  }
+  if (error == 0) return 0;
+  std::fprintf(out, "Error:  Cannot read %s (%s).\n", path, std::strerror(error));
+  return 1;
 }
 
 void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]) {
@@ -128,9 +208,6 @@ int run_vistal(int argc, const char* const* argv, std::FILE* out) {
     std::fprintf(out, "Error opening %s.\n", path);
     return 1;
   }
-  // Blocks go straight from the file into read_buffer, not through a
-  // second buffer of the C library.
-  std::setvbuf(log, nullptr, _IONBF, 0);
   opcode_tally tally;
   clear_tally(&tally);
   const int failed = count_log(log, path, &tally, out);

@@ -248,12 +248,14 @@ std::FILE* open_image(const char* rom_path) {
 int start_spool(std::FILE* image) {
   std::uint64_t size;
   if (spool.complete || regular_stream(image, &size)) return 0;
+  hold_interrupts();  // until the new file is known to the handler
   spool.writing = create_private_file(nullptr, ".trelm-image-", false, spool.path);
+  if (spool.writing != nullptr) remove_on_interrupt(IMAGE_SPOOL_SLOT, spool.path);
+  release_interrupts();
   if (spool.writing == nullptr) {
     std::printf("Error opening temp file.\n");
     return 1;
   }
-  remove_on_interrupt(IMAGE_SPOOL_SLOT, spool.path);
   return 0;
 }
 

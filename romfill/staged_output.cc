@@ -123,14 +123,16 @@ int open_staged_output(staged_output& stage) {
   bool renamable = stage.start_facts.kind == path_kind::regular ||
                    stage.start_facts.kind == path_kind::missing;
   stage.place = staging_place::beside_output;
+  hold_interrupts();  // until the new file is known to the handler
   if (renamable && stage.target[0] != '\0')
     stage.file = create_private_file(stage.target, STAGING_PREFIX, true, stage.staging_path);
   if (stage.file == nullptr) {
     stage.place = staging_place::temporary_folder;
     stage.file = create_private_file(nullptr, STAGING_PREFIX, true, stage.staging_path);
   }
+  if (stage.file != nullptr) remove_on_interrupt(STAGING_SLOT, stage.staging_path);
+  release_interrupts();
   if (stage.file == nullptr) return report("Error opening temp file.");
-  remove_on_interrupt(STAGING_SLOT, stage.staging_path);
   return 0;
 }
 

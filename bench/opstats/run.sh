@@ -9,7 +9,8 @@
 #   naive_reader LOG   one 4-byte fread per record through the C library
 #   vistal LOG         the program
 # and prints the medians and the ratios: vistal's speed-up over the naive
-# reader, and vistal's throughput as a fraction of cat's.
+# reader, and vistal's throughput as a multiple of cat's. Then, through a
+# pipe, `cat LOG | vistal /dev/stdin` against `cat LOG | cat > /dev/null`.
 set -eu
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,5 +49,12 @@ awk -F, -v bytes="$bytes" '
       printf "%-7s median %8.1f ms  %6.2f GB/s\n", name, median[name] * 1000,
              bytes / median[name] / 1e9
     printf "vistal vs naive reader: %.1f times faster\n", median["naive"] / median["vistal"]
-    printf "vistal vs cat:          %.2f of cat throughput\n", median["cat"] / median["vistal"]
+    printf "vistal vs cat:          %.2f times cat throughput\n", median["cat"] / median["vistal"]
   }' "$work/times.csv"
+
+hyperfine --warmup 2 --runs "${VISTAL_BENCH_RUNS:-10}" --export-csv "$work/pipe.csv" \
+  -n "pipe to cat" "cat $log | cat > /dev/null" -n "pipe to vistal" "cat $log | $vistal /dev/stdin > /dev/null"
+awk -F, 'NR > 1 { median[$1] = $4 }
+  END { printf "through a pipe: vistal %.2f times the throughput of cat\n",
+               median["pipe to cat"] / median["pipe to vistal"] }' "$work/pipe.csv"
+echo "peak memory (max RSS) of vistal on the log: $(/usr/bin/time -f %M "$vistal" "$log" 2>&1 >/dev/null) KB"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# pieces.sh VISTAL: a log large enough to be counted in pieces on several
+# threads (not a multiple of the read block, two bytes of a partial record
+# at its end) gives the report of the same bytes read through a pipe on one
+# thread, and so does a log that is cut short while it is read.
+set -u
+vistal=$(realpath "$1")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+head -c $((70 * 1048576 + 4 * 12345 + 2)) /dev/urandom > big.log
+"$vistal" big.log > pieces.out || fail "exit status $? on the file"
+cat big.log | "$vistal" /dev/stdin > stream.out || fail "exit status $? on the pipe"
+cmp -s pieces.out stream.out || fail "the file counted in pieces differs from the pipe: $(diff pieces.out stream.out | head -4)"
+
+# Cut short while it is read: a report of what was read, never a crash.
+cp big.log cut.log
+"$vistal" cut.log > cut.out & pid=$!
+truncate -s 1000000 cut.log
+wait $pid; status=$?
+[ "$status" = 0 ] || fail "a log cut short while it is read: exit status $status"
+head -1 cut.out | grep -Eq '^[A-Z0-9x ,()-]+ +[0-9]+\.[0-9]{4}$' || fail "a log cut short: no report: $(head -2 cut.out)"
+exit $failed
