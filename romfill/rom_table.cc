@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/text.h"
+#include "romfill/block_writer.h"
 
 #include <bit>
 #include <cstdint>
@@ -21,51 +22,17 @@ namespace {
 
 // A multiple of every word size, so that no word is split between blocks.
 constexpr std::size_t READ_BLOCK_SIZE = 12 * 5461;
-constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 18;
 constexpr int HEX_DIGITS_MAX = 16;
 constexpr std::size_t COPY_CHUNK = 32;
 constexpr std::size_t LINE_PREFIX_SIZE = INDENTATION_MAX + SIGNAL_NAME_SIZE + 2 * BINARY_DIGITS_MAX +
                                          HEX_DIGITS_MAX + sizeof "when \"\" =>   <= \"\";  --  = ";
 
 unsigned char read_block[READ_BLOCK_SIZE];
-char write_buffer[WRITE_BUFFER_SIZE];
 
-// The table is formatted into write_buffer and handed to the stream in
-// large blocks: a big image makes hundreds of millions of bytes of text.
-struct table_writer {
-  std::FILE* file;
-  std::size_t used;
-  bool failed;
-};
-
-void flush_table(table_writer& writer) {
-  if (writer.used != 0 && !writer.failed &&
-      std::fwrite(write_buffer, 1, writer.used, writer.file) != writer.used)
-    writer.failed = true;
-  writer.used = 0;
-}
-
-void put_text(table_writer& writer, const char* text, std::size_t length) {
-  if (WRITE_BUFFER_SIZE - writer.used < length) {
-    flush_table(writer);
-    if (length > WRITE_BUFFER_SIZE) {
-      if (!writer.failed && std::fwrite(text, 1, length, writer.file) != length)
-        writer.failed = true;
-      return;
-    }
-  }
-  std::memcpy(write_buffer + writer.used, text, length);
-  writer.used += length;
-}
-
-void put_text(table_writer& writer, const char* text) {
-  put_text(writer, text, std::strlen(text));
-}
-
-// Makes room for `length` bytes at the end of the buffer and returns it.
-char* reserve(table_writer& writer, std::size_t length) {
-  if (WRITE_BUFFER_SIZE - writer.used < length) flush_table(writer);
-  return write_buffer + writer.used;
+void put_text(const char* text) {
+  std::size_t length = std::strlen(text);
+  std::memcpy(room_for(length), text, length);
+  use_room(length);
 }
 
 // Upper-case hexadecimal without leading zeros, as "%X" writes it.
@@ -135,12 +102,12 @@ int check_image_size(const char* rom_path, std::FILE* image, int word_bytes, int
   return report_too_many_words(rom_path, words, false, address_bits);
 }
 
-void put_time_line(table_writer& writer, const char* indentation) {
+void put_time_line(const char* indentation) {
   std::time_t now = std::time(nullptr);
   const char* text = std::ctime(&now);  // 24 characters and a line feed
-  put_text(writer, indentation);
-  put_text(writer, "-- trelm output.  ");
-  put_text(writer, text != nullptr ? text : "(unknown time)\n");
+  put_text(indentation);
+  put_text("-- trelm output.  ");
+  put_text(text != nullptr ? text : "(unknown time)\n");
 }
 
 // Every `when` line has the same frame, so each line is a copy of a prefix
@@ -210,15 +177,16 @@ void copy_in_chunks(char* to, const char* from, std::size_t length) {
     std::memcpy(to + done, from + done, COPY_CHUNK);
 }
 
-void put_word_line(table_writer& writer, line_layout& layout, std::uint32_t value) {
-  char* out = reserve(writer, layout.prefix_length + COPY_CHUNK + HEX_DIGITS_MAX / 2 + 1);
+void put_word_line(line_layout& layout, std::uint32_t value) {
+  char* const start = room_for(layout.prefix_length + COPY_CHUNK + HEX_DIGITS_MAX / 2 + 1);
+  char* out = start;
   copy_in_chunks(out, layout.prefix, layout.prefix_length);
   char* data = out + layout.data_at;
   for (int byte = layout.word_bytes - 1; byte >= 0; --byte, data += 8)
     std::memcpy(data, byte_digits[(value >> 8 * byte) & 255u], 8);
   out = write_hex(out + layout.prefix_length, value);
   *out++ = '\n';
-  writer.used = static_cast<std::size_t>(out - write_buffer);
+  use_room(static_cast<std::size_t>(out - start));
 
   count_up(layout.prefix + layout.address_at, layout.address_bits);
   layout.offset += layout.word_bytes;
@@ -271,7 +239,7 @@ int finish_spool() {
 }
 
 // Writes one line per word of the open image; 1 after an error message.
-int put_word_lines(table_writer& writer, line_layout& layout, const char* rom_path,
+int put_word_lines(line_layout& layout, const char* rom_path,
                    std::FILE* image, bool big_endian) {
   const int word_bytes = layout.word_bytes;
   const std::uint64_t capacity = 1ull << layout.address_bits;
@@ -280,15 +248,15 @@ int put_word_lines(table_writer& writer, line_layout& layout, const char* rom_pa
   do {
     got = std::fread(read_block, 1, READ_BLOCK_SIZE, image);
     if (spool.writing != nullptr) std::fwrite(read_block, 1, got, spool.writing);
-    for (std::size_t at = 0; at < got && !writer.failed; at += word_bytes) {
+    for (std::size_t at = 0; at < got && !blocks_failed(); at += word_bytes) {
       if (index == capacity)
         return report_too_many_words(rom_path, capacity, true, layout.address_bits);
       std::size_t present = got - at < std::size_t(word_bytes) ? got - at : word_bytes;
       std::uint32_t value = assemble_word(read_block + at, present, word_bytes, big_endian);
-      put_word_line(writer, layout, value);
+      put_word_line(layout, value);
       ++index;
     }
-  } while (got == READ_BLOCK_SIZE && !writer.failed);
+  } while (got == READ_BLOCK_SIZE && !blocks_failed());
   if (std::ferror(image)) return report_read_error(rom_path);
   return 0;
 }
@@ -323,13 +291,13 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
   }
   line_layout layout;
   prepare_layout(layout, settings, indentation, indentation_length);
-  table_writer writer = {out, 0, false};
-  put_time_line(writer, indentation);
-  int result = put_word_lines(writer, layout, rom_path, image, settings.big_endian);
+  start_blocks(out);
+  put_time_line(indentation);
+  int result = put_word_lines(layout, rom_path, image, settings.big_endian);
+  bool written = finish_blocks(result == 0);
   std::fclose(image);
   if (finish_spool() != 0 || result != 0) return 1;
-  flush_table(writer);
-  if (writer.failed) {
+  if (!written) {
     std::printf("Error:  Can't write the ROM table.\n");
     return 1;
   }
