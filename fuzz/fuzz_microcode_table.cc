@@ -11,14 +11,36 @@
 #include "microcode/verilog_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <initializer_list>
-#include <optional>
 
+FUZZ_HARNESS_BEGIN
 namespace {
 
-using model_row = std::array<std::optional<std::string>, MAXCOLUMNS>;
+// A cell of the model as the reader stores it: columns up to 13 whenever
+// the line had them, later ones only when they are not empty.
+struct model_cell {
+  bool present;
+  std::string_view text;
+
+  bool has_value() const { return present; }
+  explicit operator bool() const { return present; }
+  std::string value() const { return std::string(text); }
+  std::string operator*() const { return std::string(text); }
+  const std::string_view* operator->() const { return &text; }
+  std::string value_or(const std::string&) const { return std::string(text); }
+};
+
+// A row of the model: the cells of its line, moved in, not copied.
+struct model_row {
+  model_split cells;
+
+  model_cell operator[](std::size_t i) const {
+    if (i >= cells.size() || i >= MAXCOLUMNS) return {false, {}};
+    std::string_view text = cells.cell(i);
+    return {i < COL_FIRST_FIELD || !text.empty(), text};
+  }
+};
 
 struct table_model {
   std::vector<model_row> rows;
@@ -47,6 +69,8 @@ std::string_view model_without_empty_tail(std::string_view line) {
 // is a line with a zero byte or a quoted cell that does not end on it.
 table_model model_table(std::string_view data) {
   table_model model;
+  std::size_t lines = static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1;
+  model.rows.reserve(lines < MAXROWS ? lines : MAXROWS);
   while (!data.empty()) {
     std::size_t n = data.find('\n');
     n = n == std::string_view::npos ? data.size() : n + 1;
@@ -60,21 +84,20 @@ table_model model_table(std::string_view data) {
       model.refused = true;
       break;
     }
-    model_split split = model_cells(model_normalize(content));
-    if (split.open_quote && split.cells.size() <= MAXCOLUMNS) {  // later cells are never read
+    while (!content.empty() && model_is_white(content.back())) content.remove_suffix(1);
+    model_split split = model_cells(content);
+    if (split.open_quote && split.size() <= MAXCOLUMNS) {  // later cells are never read
       model.refused = true;
       break;
     }
-    const std::vector<std::string>& cells = split.cells;
-    if (cells[0] == "END") break;
+    if (split.cell(0) == "END") break;
     if (model.rows.size() == MAXROWS) {
       model.refused = true;
       break;
     }
     model_row row;
-    for (std::size_t i = 0; i < cells.size() && i < MAXCOLUMNS; ++i)
-      if (i < COL_FIRST_FIELD || !cells[i].empty()) row[i] = cells[i];
-    model.rows.push_back(row);
+    row.cells = std::move(split);
+    model.rows.push_back(std::move(row));
   }
   return model;
 }
@@ -90,7 +113,7 @@ void check_table_read(const table_model& model) {
       if (cell == nullptr) continue;
       FUZZ_CHECK(cell >= row.line && cell < row.line + LINE_SIZE);
       FUZZ_CHECK(std::memchr(cell, '\0', row.line + LINE_SIZE - cell) != nullptr);
-      FUZZ_CHECK(cell == model.rows[r][i].value());
+      FUZZ_CHECK(std::string_view(cell) == model.rows[r][i].text);
     }
   }
 }
@@ -139,7 +162,7 @@ std::string expected_items(const table_model& model, int p) {
     std::size_t at = opcode_cell.find_first_of("0123456789ABCDEFabcdef");
     unsigned opcode = model_hex(opcode_cell[at]) * 16 + model_hex(opcode_cell[at + 1]);
     const auto& step_cell = model.rows[r][COL_STEP];
-    unsigned step = static_cast<unsigned>(std::atoi(step_cell ? step_cell->c_str() : ""));
+    unsigned step = static_cast<unsigned>(std::atoi(std::string(step_cell.text).c_str()));
     FUZZ_CHECK(step <= 7);
     items += "    11'b" + binary11(opcode * 8 + step) + " : " + name + " <= " + name + "_MC_" +
              *value + ";\n";
@@ -213,6 +236,7 @@ void check_summary(const table_model& model, const std::string& text) {
 }
 
 }  // namespace
+FUZZ_HARNESS_END
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   capture_stdout();

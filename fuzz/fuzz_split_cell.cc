@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   if (size >= LINE_SIZE) return -1;  // the reader never hands it more
   std::string_view line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\0'));
-  const std::vector<std::string> expected = model_cells(line).cells;
+  const model_split expected = model_cells(line);
 
   // Exactly the line and its zero byte, so that reading past it is caught.
   std::unique_ptr<char[]> text(new char[line.size() + 1]);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(previous == nullptr || cell > previous);
     std::size_t length = std::strlen(cell);
     FUZZ_CHECK(cell + length <= end);
-    FUZZ_CHECK(std::string_view(cell, length) == expected[count]);
+    FUZZ_CHECK(std::string_view(cell, length) == expected.cell(count));
     previous = cell;
     ++count;
   }

@@ -10,6 +10,14 @@
 #include <vector>
 #include <unistd.h>
 
+// Brackets the harness's own code (its models and checks): its functions
+// get no coverage instrumentation, so that the fuzzer learns from the code
+// under test alone and an execution is not spent mostly in the model's
+// comparisons.
+#define FUZZ_HARNESS_BEGIN \
+  _Pragma("clang attribute push(__attribute__((no_sanitize(\"coverage\"))), apply_to = function)")
+#define FUZZ_HARNESS_END _Pragma("clang attribute pop")
+
 // A violated property is a finding: print it and abort, so that libFuzzer
 // keeps the input that caused it.
 #define FUZZ_CHECK(condition)                                                   \
@@ -32,19 +40,30 @@ inline void capture_stdout() {
   unlink(path);
 }
 
+// Where the current input's messages start in the scratch file, which is
+// emptied only now and then: truncating it for every input costs more than
+// the code under test.
+inline long stdout_mark = 0;
+constexpr long STDOUT_SCRATCH_MAX = 1 << 20;
+
 inline void begin_stdout() {
   std::fflush(stdout);
-  FUZZ_CHECK(ftruncate(fileno(stdout), 0) == 0);
-  std::rewind(stdout);
+  stdout_mark = std::ftell(stdout);
+  FUZZ_CHECK(stdout_mark >= 0);
+  if (stdout_mark > STDOUT_SCRATCH_MAX) {
+    FUZZ_CHECK(ftruncate(fileno(stdout), 0) == 0);
+    std::rewind(stdout);
+    stdout_mark = 0;
+  }
 }
 
 // What was printed since begin_stdout.
 inline std::string end_stdout() {
   std::fflush(stdout);
-  long size = std::ftell(stdout);
-  FUZZ_CHECK(size >= 0);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::rewind(stdout);
+  long end = std::ftell(stdout);
+  FUZZ_CHECK(end >= stdout_mark);
+  std::string text(static_cast<std::size_t>(end - stdout_mark), '\0');
+  FUZZ_CHECK(std::fseek(stdout, stdout_mark, SEEK_SET) == 0);
   FUZZ_CHECK(std::fread(text.data(), 1, text.size(), stdout) == text.size());
   return text;
 }
