@@ -11,3 +11,8 @@ int finish_standard_output() {
   std::fprintf(stderr, "Error:  cannot write standard output (%s).\n", reason);
   return 1;
 }
+
+int exit_status(int result) {
+  int output_failed = finish_standard_output();
+  return result != 0 || output_failed != 0 ? 1 : 0;
+}

@@ -5,3 +5,7 @@
 // On failure it says so in one line on standard error (standard output can
 // no longer carry the message) and returns 1; otherwise it returns 0.
 int finish_standard_output();
+
+// A program's exit status: 0 when `result` is 0 and every write to
+// standard output succeeded, else 1.
+int exit_status(int result);

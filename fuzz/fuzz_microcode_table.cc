@@ -6,7 +6,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference_cells.h"
 #include "microcode/catalogue.h"
-#include "microcode/summary_writer.h"
+#include "microcode/checks.h"
 #include "microcode/table.h"
 #include "microcode/verilog_writer.h"
 
@@ -249,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   begin_stdout();
   std::FILE* file = open_memory_input(input);
-  int result = read_table_file(file);
+  int result = read_table_file(file, "table.csv");
   std::fclose(file);
   std::string printed = end_stdout();
   if (model.refused) {
@@ -260,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   check_table_read(model);
 
   begin_stdout();
-  result = gen_unique();
+  result = check_header() != 0 || gen_unique() != 0 || check_rows() != 0 ? 1 : 0;
   printed = end_stdout();
   if (result != 0) {
     FUZZ_CHECK(result == 1 && is_one_error_line(printed));

@@ -14,8 +14,14 @@ struct field_catalogue {
 extern int field_count;
 extern field_catalogue catalogue[MAXFIELDS];
 
-// Finds the fields, catalogues their values and checks that the table can be
-// written as Verilog. Returns 0 on success, 1 after printing the message.
+// Finds the fields named in the header row: columns 14 on, up to the first
+// empty one, at most MAXFIELDS.
+void find_fields();
+
+// Finds the fields and gives every distinct value of each field its code,
+// in order of first appearance from the defaults row on. Returns 0, or 1
+// after printing "Error:  gen_unique() MAXCELLS" when a field has more
+// than MAXCELLS - 1 values.
 int gen_unique();
 
 // Bits of a field with `value_count` values: the smallest w >= 1 with

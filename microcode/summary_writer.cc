@@ -19,7 +19,7 @@ int group_end(int first) {
 const char* group_flags(int first, int end) {
   const char* flags = "";
   for (int r = first; r < end; ++r)
-    if (table_cell(r, COL_FLAGS) != nullptr) flags = table_cell(r, COL_FLAGS);
+    if (find_cell(r, COL_FLAGS) != nullptr) flags = find_cell(r, COL_FLAGS);
   return flags;
 }
 

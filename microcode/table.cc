@@ -1,7 +1,9 @@
 #include "microcode/table.h"
 
+#include "common/message.h"
 #include "common/text.h"
 
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -23,6 +25,7 @@ constexpr std::size_t READ_BLOCK_SIZE = 1 << 16;
 struct line_reader {
   std::FILE* file;
   std::size_t at, end;
+  int error;  // errno of a failed read
   char block[READ_BLOCK_SIZE];
 };
 
@@ -50,8 +53,12 @@ std::size_t read_physical_line() {
   for (;;) {
     if (reader.at == reader.end) {
       reader.at = 0;
+      errno = 0;
       reader.end = std::fread(reader.block, 1, READ_BLOCK_SIZE, reader.file);
-      if (reader.end == 0) return length;
+      if (reader.end == 0) {
+        reader.error = errno;
+        return length;
+      }
     }
     const char* start = reader.block + reader.at;
     std::size_t left = reader.end - reader.at;
@@ -93,16 +100,12 @@ int fit_line(std::size_t length, char* row_line, std::size_t* stored, int line_n
   if (length > LINE_SIZE - 1) {
     if (content <= PHYSICAL_LINE_SIZE)
       content = without_trailing_empty_cells(physical_line, content);
-    if (content + line_end > LINE_SIZE - 1) {
-      std::printf("Error:  line %d: the line is %zu characters long, more than %d.\n",
-                  line_number, length, LINE_SIZE - 1);
-      return 1;
-    }
+    if (content + line_end > LINE_SIZE - 1)
+      return report_error("line %d: the line is %zu characters long, more than %d.", line_number,
+                          length, LINE_SIZE - 1);
   }
-  if (std::memchr(physical_line, '\0', content) != nullptr) {
-    std::printf("Error:  line %d: the line holds a zero byte.\n", line_number);
-    return 1;
-  }
+  if (std::memchr(physical_line, '\0', content) != nullptr)
+    return report_error("line %d: the line holds a zero byte.", line_number);
   std::memcpy(row_line, physical_line, content);
   if (line_end != 0) row_line[content++] = '\n';
   row_line[content] = '\0';
@@ -111,9 +114,8 @@ int fit_line(std::size_t length, char* row_line, std::size_t* stored, int line_n
 }
 
 int report_open_quote(int line_number, int column) {
-  std::printf("Error:  line %d, column %d: a quoted cell does not end on its line "
-              "(a line break inside a cell?).\n", line_number, column);
-  return 1;
+  return report_error("line %d, column %d: a quoted cell does not end on its line "
+                      "(a line break inside a cell?).", line_number, column);
 }
 
 // Cuts a stored line into its cells; 1 after a message when a quoted cell
@@ -141,7 +143,7 @@ int read_row(table_row& row, int line_number, bool* got) {
   std::size_t length = read_physical_line();
   *got = length != 0;
   if (!*got) return 0;
-  std::size_t stored;
+  std::size_t stored = 0;
   if (fit_line(length, row.line, &stored, line_number) != 0) return 1;
   if (line_number == 1) table.header_separator = header_separator(row.line);
   return split_row(row, stored, line_number);
@@ -154,9 +156,7 @@ int check_line_after_last_row() {
   bool got;
   if (read_row(spare_row, MAXROWS + 1, &got) != 0) return 1;
   if (!got || is_end_keyword(spare_row.cells[0])) return 0;
-  std::printf("Error:  line %d: the table has more than %d rows.\n",
-              MAXROWS + 1, MAXROWS);
-  return 1;
+  return report_error("line %d: the table has more than %d rows.", MAXROWS + 1, MAXROWS);
 }
 
 }  // namespace
@@ -219,11 +219,12 @@ char* split_cell(char* text) {
   return finish_cell(cell, comma);
 }
 
-int read_table_file(std::FILE* file) {
+int read_table_file(std::FILE* file, const char* path) {
   table.row_count = 0;
   table.header_separator = ',';
   reader.file = file;
   reader.at = reader.end = 0;
+  reader.error = 0;
   while (table.row_count < MAXROWS) {
     table_row& row = table.rows[table.row_count];
     bool got;
@@ -232,27 +233,20 @@ int read_table_file(std::FILE* file) {
     ++table.row_count;
   }
   if (table.row_count == MAXROWS && check_line_after_last_row()) return 1;
-  if (std::ferror(file)) {
-    std::printf("Error:  line %d: the table file cannot be read.\n",
-                table.row_count + 1);
-    return 1;
-  }
+  if (std::ferror(file)) return report_read_failure(path, reader.error);
   return 0;
 }
 
 int read_table(const char* path) {
   table.row_count = 0;
   std::FILE* file = std::fopen(path, "r");
-  if (file == nullptr) {
-    std::printf("Error opening file.\n");
-    return 1;
-  }
-  int result = read_table_file(file);
+  if (file == nullptr) return report_line("Error opening file.");
+  int result = read_table_file(file, path);
   std::fclose(file);
   return result;
 }
 
-const char* table_cell(int row, int column) {
+const char* find_cell(int row, int column) {
   return table.rows[row].cells[column];
 }
 
@@ -267,7 +261,7 @@ bool is_separator(int row, int fields) {
   for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS, COL_STEP, COL_FLAGS})
     if (cell_text(row, column)[0] != '\0') return false;
   for (int p = 0; p < fields; ++p)
-    if (table_cell(row, COL_FIRST_FIELD + p) != nullptr) return false;
+    if (find_cell(row, COL_FIRST_FIELD + p) != nullptr) return false;
   return true;
 }
 

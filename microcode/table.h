@@ -37,10 +37,11 @@ struct microcode_table {
 
 extern microcode_table table;
 
-// Reads the table file at `path` (or from an open stream) into `table`.
+// Reads the table file at `path` (or from an open stream, `path` naming it
+// in messages) into `table`.
 // Returns 0 on success, 1 after printing the message of a failure.
 int read_table(const char* path);
-int read_table_file(std::FILE* file);
+int read_table_file(std::FILE* file, const char* path);
 
 // Quote-aware cell splitter. With a text it starts splitting that text and
 // returns its first cell; with null it returns the next cell of the same
@@ -50,10 +51,12 @@ char* split_cell(char* text);
 // Maps a-z to A-Z and removes trailing white space, in place.
 char* normalize_text(char* text);
 
-// The cell at (row, column), or null when it is absent.
-const char* table_cell(int row, int column);
+// The cell at (row, column), or null when it is absent: for the columns
+// where absent and empty differ (field values).
+const char* find_cell(int row, int column);
 
-// The cell's text, or "" when it is absent.
+// The cell's text, "" when it is absent: for the columns that are shown
+// whatever they hold.
 const char* cell_text(int row, int column);
 
 // Whether row `row` starts an instruction group (its first cell is filled).

@@ -84,11 +84,11 @@ TEST(NormalizeText, UpperCaseAndTrailingTrim) {
 TEST(ReadTable, CellPresenceByColumn) {
   ASSERT_EQ(read_table_text("a,,,,,,,,,,,,,,,x,\n"), 0);
   ASSERT_EQ(table.row_count, 1);
-  for (int i = 1; i <= 13; ++i) EXPECT_STREQ(table_cell(0, i), "") << i;
-  EXPECT_EQ(table_cell(0, 14), nullptr);
-  EXPECT_STREQ(table_cell(0, 15), "X");
-  EXPECT_EQ(table_cell(0, 16), nullptr);  // the empty cell after the comma
-  EXPECT_EQ(table_cell(0, 17), nullptr);
+  for (int i = 1; i <= 13; ++i) EXPECT_STREQ(find_cell(0, i), "") << i;
+  EXPECT_EQ(find_cell(0, 14), nullptr);
+  EXPECT_STREQ(find_cell(0, 15), "X");
+  EXPECT_EQ(find_cell(0, 16), nullptr);  // the empty cell after the comma
+  EXPECT_EQ(find_cell(0, 17), nullptr);
 }
 
 TEST(ReadTable, TextAfterTheLastColumnIsIgnored) {
@@ -99,7 +99,7 @@ TEST(ReadTable, TextAfterTheLastColumnIsIgnored) {
     line += cell;
   }
   ASSERT_EQ(read_table_text(line + "\n"), 0);
-  EXPECT_STREQ(table_cell(0, 63), "C63");
+  EXPECT_STREQ(find_cell(0, 63), "C63");
 }
 
 TEST(ReadTable, EndRowAndRowCount) {
@@ -182,7 +182,7 @@ TEST(ReadTable, LongLinesLoseTheirEmptyCellsOrAreRefused) {
     }
   }
   ASSERT_EQ(read_capturing("h\na,\"\"\"\"" + commas + "\n").status, 0);
-  EXPECT_STREQ(table_cell(1, 1), "\"");
+  EXPECT_STREQ(find_cell(1, 1), "\"");
 }
 
 TEST(ReadTable, ZeroByteInALine) {
@@ -220,8 +220,8 @@ TEST(ReadTable, SecondReadStartsClean) {
   ASSERT_EQ(read_table_text("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\nx,y\n"), 0);
   ASSERT_EQ(read_table_text("z\n"), 0);
   EXPECT_EQ(table.row_count, 1);
-  EXPECT_STREQ(table_cell(0, 0), "Z");
-  for (int i = 1; i < MAXCOLUMNS; ++i) EXPECT_EQ(table_cell(0, i), nullptr) << i;
+  EXPECT_STREQ(find_cell(0, 0), "Z");
+  for (int i = 1; i < MAXCOLUMNS; ++i) EXPECT_EQ(find_cell(0, i), nullptr) << i;
 }
 
 TEST(ReadTable, MissingFile) {

@@ -11,7 +11,7 @@ inline int read_table_text(const std::string& text) {
   std::string copy = text;
   std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
   if (file == nullptr) return -1;
-  int result = read_table_file(file);
+  int result = read_table_file(file, "table.csv");
   std::fclose(file);
   return result;
 }

@@ -86,7 +86,7 @@ void find_row_addresses() {
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
     if (starts_group(r)) group = r;
     if (group < 0) continue;
-    int opcode = parse_opcode(table_cell(group, COL_OPCODE));
+    int opcode = parse_opcode(find_cell(group, COL_OPCODE));
     int step;
     read_step(cell_text(r, COL_STEP), &step);  // checked: 0 to 7, or empty for 0
     if (opcode < 0) continue;  // refused before writing when the row sets a field
@@ -122,7 +122,7 @@ void put_case_items(int p) {
   bool grouped = false;
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
     grouped = grouped || starts_group(r);
-    const char* value = table_cell(r, field_column(p));
+    const char* value = find_cell(r, field_column(p));
     if (value == nullptr || !grouped) continue;
     put_address_literal(row_addresses[r]);
     put(verilog, name);

@@ -1,11 +1,18 @@
 // vistal: the share of each opcode in an execution log of the processor.
-#include <cstdio>
-
+#include "common/message.h"
 #include "common/output.h"
 #include "opstats/report.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
-  const int status = run_vistal(argc, argv, stdout);
-  const int output_failed = finish_standard_output();
-  return status != 0 || output_failed != 0 ? 1 : 0;
+  if (argc != 2) return exit_status(report_line("Usage:  vistal <filename>"));
+  const char* path = argv[1];
+  std::FILE* log = std::fopen(path, "rb");
+  if (log == nullptr) return exit_status(report_line("Error opening %s.", path));
+  opcode_tally tally;
+  clear_tally(&tally);
+  const int failed = count_log(log, path, &tally);
+  std::fclose(log);
+  return exit_status(failed != 0 ? 1 : write_report(&tally));
 }

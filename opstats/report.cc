@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/files.h"
+#include "common/message.h"
 #include "opstats/opcode_names.h"
 
 namespace {
@@ -58,25 +59,17 @@ void count_chunk(const unsigned char* data, std::size_t records,
   tally->total += records;
 }
 
-int by_count_descending(const void* a, const void* b) {
-  const auto* left = static_cast<const opcode_stat*>(a);
-  const auto* right = static_cast<const opcode_stat*>(b);
-  if (left->count != right->count) return left->count > right->count ? -1 : 1;
-  return left->opcode - right->opcode;
-}
-
-void write_stat_line(const opcode_stat* stat, std::uint64_t total,
-                     std::FILE* out) {
+void write_stat_line(const opcode_stat* stat, std::uint64_t total) {
   if (stat->count == 0) {
-    if (stat->name != nullptr) std::fprintf(out, "%-12s ---\n", stat->name);
+    if (stat->name != nullptr) std::printf("%-12s ---\n", stat->name);
     return;
   }
   const double percent = static_cast<double>(stat->count) * 100 /
                          static_cast<double>(total);
   if (stat->name != nullptr) {
-    std::fprintf(out, "%-12s %8.4f\n", stat->name, percent);
+    std::printf("%-12s %8.4f\n", stat->name, percent);
   } else {
-    std::fprintf(out, "0x%02X         %8.4f\n", stat->opcode, percent);
+    std::printf("0x%02X         %8.4f\n", stat->opcode, percent);
   }
 }
 
@@ -152,8 +145,7 @@ std::size_t count_records(const unsigned char* data, std::size_t size,
   return records * RECORD_BYTES;
 }
 
-int count_log(std::FILE* log, const char* path, opcode_tally* tally,
-              std::FILE* out) {
+int count_log(std::FILE* log, const char* path, opcode_tally* tally) {
   std::uint64_t size;
   unsigned readers_used = 1;
   if (regular_stream(log, &size)) {
@@ -171,9 +163,14 @@ int count_log(std::FILE* log, const char* path, opcode_tally* tally,
       tally->count[opcode] += readers[i].tally.count[opcode];
     tally->total += readers[i].tally.total;
   }
-  if (error == 0) return 0;
-  std::fprintf(out, "Error:  Cannot read %s (%s).\n", path, std::strerror(error));
-  return 1;
+  return error == 0 ? 0 : report_read_failure(path, error);
+}
+
+int by_count_descending(const void* a, const void* b) {
+  const auto* left = static_cast<const opcode_stat*>(a);
+  const auto* right = static_cast<const opcode_stat*>(b);
+  if (left->count != right->count) return left->count > right->count ? -1 : 1;
+  return left->opcode - right->opcode;
 }
 
 void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]) {
@@ -186,32 +183,10 @@ void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]) {
   std::qsort(stats, OPCODE_COUNT, sizeof stats[0], by_count_descending);
 }
 
-int write_report(const opcode_tally* tally, std::FILE* out) {
-  if (tally->total == 0) {
-    std::fputs("Error:  No instructions to count.\n", out);
-    return 1;
-  }
+int write_report(const opcode_tally* tally) {
+  if (tally->total == 0) return report_error("No instructions to count.");
   opcode_stat stats[OPCODE_COUNT];
   sort_stats(tally, stats);
-  for (const opcode_stat& stat : stats) write_stat_line(&stat, tally->total, out);
+  for (const opcode_stat& stat : stats) write_stat_line(&stat, tally->total);
   return 0;
-}
-
-int run_vistal(int argc, const char* const* argv, std::FILE* out) {
-  if (argc != 2) {
-    std::fputs("Usage:  vistal <filename>\n", out);
-    return 1;
-  }
-  const char* path = argv[1];
-  std::FILE* log = std::fopen(path, "rb");
-  if (log == nullptr) {
-    std::fprintf(out, "Error opening %s.\n", path);
-    return 1;
-  }
-  opcode_tally tally;
-  clear_tally(&tally);
-  const int failed = count_log(log, path, &tally, out);
-  std::fclose(log);
-  if (failed) return 1;
-  return write_report(&tally, out);
 }

@@ -34,19 +34,17 @@ std::size_t count_records(const unsigned char* data, std::size_t size,
                           opcode_tally* tally);
 
 // Reads `log` to its end and adds its complete records to `tally`; a partial
-// record at the end is ignored. A read error is reported on `out`, naming
-// `path`, and returns 1.
-int count_log(std::FILE* log, const char* path, opcode_tally* tally,
-              std::FILE* out);
+// record at the end is ignored. A read error is reported, naming `path`,
+// and returns 1.
+int count_log(std::FILE* log, const char* path, opcode_tally* tally);
 
-// Fills `stats` from `tally`, most frequent first, equal counts in ascending
-// order of opcode.
+// The order of the report: the larger count first, equal counts in
+// ascending order of opcode (for qsort).
+int by_count_descending(const void* a, const void* b);
+
+// Fills `stats` from `tally`, in the order of the report.
 void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]);
 
-// Writes the report of `tally` on `out`; with no record counted it writes
-// the error message instead and returns 1.
-int write_report(const opcode_tally* tally, std::FILE* out);
-
-// The whole program: checks the command line, counts the log it names and
-// writes the report, every message on `out`. Returns the exit status.
-int run_vistal(int argc, const char* const* argv, std::FILE* out);
+// Writes the report of `tally` on standard output; with no record counted
+// it writes the error message instead and returns 1.
+int write_report(const opcode_tally* tally);

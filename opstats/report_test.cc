@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,22 +13,10 @@ namespace {
 
 using bytes = std::vector<unsigned char>;
 
-// Everything written to `file` since it was opened.
-std::string contents(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-    text += static_cast<char>(c);
-  }
-  return text;
-}
-
 std::string report_text(const opcode_tally& tally, int* status) {
-  std::FILE* out = std::tmpfile();
-  *status = write_report(&tally, out);
-  std::string text = contents(out);
-  std::fclose(out);
-  return text;
+  testing::internal::CaptureStdout();
+  *status = write_report(&tally);
+  return testing::internal::GetCapturedStdout();
 }
 
 bytes run_of(unsigned char opcode, int records) {
@@ -126,12 +115,11 @@ TEST(count_log, counts_across_read_blocks_and_ignores_the_trailing_piece) {
   std::fwrite(piece, 1, sizeof piece, log);
   std::rewind(log);
 
-  std::FILE* out = std::tmpfile();
   opcode_tally tally;
   clear_tally(&tally);
-  EXPECT_EQ(count_log(log, "log", &tally, out), 0);
-  EXPECT_EQ(contents(out), "");
-  std::fclose(out);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(count_log(log, "log", &tally), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   std::fclose(log);
 
   EXPECT_EQ(tally.total, records);
@@ -163,12 +151,12 @@ TEST(count_log, a_read_error_part_way_fails_with_one_message) {
     cookie_io_functions_t functions = {read_failing_device, nullptr, nullptr, nullptr};
     std::FILE* log = fopencookie(&device, "rb", functions);
     ASSERT_NE(log, nullptr);
-    std::FILE* out = std::tmpfile();
     opcode_tally tally;
     clear_tally(&tally);
-    EXPECT_EQ(count_log(log, "dev.log", &tally, out), 1) << good;
-    EXPECT_EQ(contents(out), "Error:  Cannot read dev.log (Input/output error).\n") << good;
-    std::fclose(out);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(count_log(log, "dev.log", &tally), 1) << good;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error:  Can't read 'dev.log' (Input/output error).\n") << good;
     std::fclose(log);
   }
 }
@@ -197,6 +185,24 @@ TEST(sort_stats, largest_count_first_and_equal_counts_by_opcode) {
     EXPECT_EQ(stats[i].count, 0u);
     EXPECT_GT(stats[i].opcode, previous);
     previous = stats[i].opcode;
+  }
+}
+
+TEST(by_count_descending, puts_equal_counts_in_ascending_order_of_opcode_whatever_the_input_order) {
+  // The report's array is built in opcode order, which an order-keeping sort
+  // would leave as it is; a shuffled one shows the rule itself.
+  opcode_stat stats[OPCODE_COUNT];
+  for (int i = 0; i < OPCODE_COUNT; ++i) {
+    int opcode = (i * 97 + 13) % OPCODE_COUNT;  // 97 is prime to 256: every opcode once
+    stats[i] = {nullptr, opcode, static_cast<std::uint64_t>(opcode % 3)};
+  }
+  std::qsort(stats, OPCODE_COUNT, sizeof stats[0], by_count_descending);
+  for (int i = 1; i < OPCODE_COUNT; ++i) {
+    const opcode_stat& before = stats[i - 1];
+    const opcode_stat& after = stats[i];
+    EXPECT_TRUE(before.count > after.count ||
+                (before.count == after.count && before.opcode < after.opcode))
+        << i << ": " << before.opcode << " before " << after.opcode;
   }
 }
 
@@ -260,20 +266,23 @@ TEST(write_report, nothing_counted_is_an_error) {
   EXPECT_EQ(status, 1);
 }
 
-TEST(run_vistal, a_second_run_in_the_same_process_starts_clean) {
+TEST(count_log, a_second_log_in_the_same_process_starts_clean) {
   const std::string path = testing::TempDir() + "vistal_rerun.log";
   std::FILE* log = std::fopen(path.c_str(), "wb");
   const unsigned char data[] = {0x20, 0, 0, 0, 0x60, 0, 0, 0, 0x60, 9, 9, 9, 0x20};
   std::fwrite(data, 1, sizeof data, log);
   std::fclose(log);
 
-  const char* argv[] = {"vistal", path.c_str()};
   std::string texts[2];
   for (std::string& text : texts) {
-    std::FILE* out = std::tmpfile();
-    EXPECT_EQ(run_vistal(2, argv, out), 0);
-    text = contents(out);
-    std::fclose(out);
+    log = std::fopen(path.c_str(), "rb");
+    opcode_tally tally;
+    clear_tally(&tally);
+    EXPECT_EQ(count_log(log, path.c_str(), &tally), 0);
+    std::fclose(log);
+    int status = -1;
+    text = report_text(tally, &status);
+    EXPECT_EQ(status, 0);
   }
   std::remove(path.c_str());
   EXPECT_EQ(texts[0].substr(0, 44), "RTS IMP       66.6667\nJSR ABS       33.3333\n");

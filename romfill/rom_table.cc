@@ -1,10 +1,12 @@
 #include "romfill/rom_table.h"
 
 #include "common/files.h"
+#include "common/message.h"
 #include "common/text.h"
 #include "romfill/block_writer.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -20,11 +22,14 @@ void reset_rom_settings() {
 
 namespace {
 
-// A multiple of every word size, so that no word is split between blocks.
-constexpr std::size_t READ_BLOCK_SIZE = 12 * 5461;
-constexpr int HEX_DIGITS_MAX = 16;
+// The largest multiple of 12 within 64 KiB: a multiple of every word size
+// (1 to 4 bytes), so that no word is split between blocks.
+constexpr std::size_t READ_BLOCK_SIZE = (1 << 16) / 12 * 12;
+constexpr int HEX_DIGITS_MAX = 16;  // of a byte offset (64 bits)
+constexpr int VALUE_HEX_DIGITS_MAX = 8;  // of a 32-bit word
 constexpr std::size_t COPY_CHUNK = 32;
-constexpr std::size_t LINE_PREFIX_SIZE = INDENTATION_MAX + SIGNAL_NAME_SIZE + 2 * BINARY_DIGITS_MAX +
+constexpr std::size_t OFFSET_TAIL = sizeof " = " - 1;  // what follows the offset in the prefix
+constexpr std::size_t LINE_PREFIX_SIZE = TEMPLATE_LINE_SIZE + SIGNAL_NAME_SIZE + 2 * BINARY_DIGITS_MAX +
                                          HEX_DIGITS_MAX + sizeof "when \"\" =>   <= \"\";  --  = ";
 
 unsigned char read_block[READ_BLOCK_SIZE];
@@ -65,31 +70,20 @@ std::uint32_t assemble_word(const unsigned char* bytes, std::size_t present,
 }
 
 int check_settings(const rom_settings& settings) {
-  if (settings.address_bits < ADDRESS_BITS_MIN ||
-      settings.address_bits > ADDRESS_BITS_MAX) {
-    std::printf("Error:  addrbits is out of range (%d).\n", settings.address_bits);
-    return 1;
-  }
+  if (settings.address_bits < ADDRESS_BITS_MIN || settings.address_bits > ADDRESS_BITS_MAX)
+    return report_error("addrbits is out of range (%d).", settings.address_bits);
   int bits = settings.data_bits;
-  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    std::printf("Error:  databits is out of range.\n");
-    return 1;
-  }
+  if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return report_error("databits is out of range.");
   return 0;
 }
 
 // `more` when the image is a stream whose length is not known: it has more
 // words than it could have.
 int report_too_many_words(const char* rom_path, std::uint64_t words, bool more, int address_bits) {
-  std::printf("Error:  ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).\n",
-              rom_path, more ? "more than " : "", static_cast<unsigned long long>(words),
-              address_bits, 1ull << address_bits);
-  return 1;
-}
-
-int report_read_error(const char* rom_path) {
-  std::printf("Error:  Can't read '%s'.\n", rom_path);
-  return 1;
+  return report_error("ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).",
+                      rom_path, more ? "more than " : "", static_cast<unsigned long long>(words),
+                      address_bits, 1ull << address_bits);
 }
 
 // An image too big for the address bits is refused before anything is
@@ -142,8 +136,8 @@ void append(line_layout& layout, const char* text, std::size_t length) {
 
 void write_offset(line_layout& layout) {
   char* end = write_hex(layout.prefix + layout.offset_at, layout.offset);
-  std::memcpy(end, " = ", 3);
-  layout.prefix_length = static_cast<std::size_t>(end + 3 - layout.prefix);
+  std::memcpy(end, " = ", OFFSET_TAIL);
+  layout.prefix_length = static_cast<std::size_t>(end + OFFSET_TAIL - layout.prefix);
 }
 
 void prepare_layout(line_layout& layout, const rom_settings& settings, const char* indentation,
@@ -178,7 +172,8 @@ void copy_in_chunks(char* to, const char* from, std::size_t length) {
 }
 
 void put_word_line(line_layout& layout, std::uint32_t value) {
-  char* const start = room_for(layout.prefix_length + COPY_CHUNK + HEX_DIGITS_MAX / 2 + 1);
+  // The prefix copied in whole chunks, the value and the line feed.
+  char* const start = room_for(layout.prefix_length + COPY_CHUNK + VALUE_HEX_DIGITS_MAX + 1);
   char* out = start;
   copy_in_chunks(out, layout.prefix, layout.prefix_length);
   char* data = out + layout.data_at;
@@ -192,7 +187,7 @@ void put_word_line(line_layout& layout, std::uint32_t value) {
   layout.offset += layout.word_bytes;
   unsigned last_digit = layout.offset & 15u;
   if (last_digit >= unsigned(layout.word_bytes))  // no carry into the next digit
-    layout.prefix[layout.prefix_length - 4] = "0123456789ABCDEF"[last_digit];
+    layout.prefix[layout.prefix_length - OFFSET_TAIL - 1] = "0123456789ABCDEF"[last_digit];
   else
     write_offset(layout);
 }
@@ -220,11 +215,7 @@ int start_spool(std::FILE* image) {
   spool.writing = create_private_file(nullptr, ".trelm-image-", false, spool.path);
   if (spool.writing != nullptr) remove_on_interrupt(IMAGE_SPOOL_SLOT, spool.path);
   release_interrupts();
-  if (spool.writing == nullptr) {
-    std::printf("Error opening temp file.\n");
-    return 1;
-  }
-  return 0;
+  return spool.writing == nullptr ? report_line("Error opening temp file.") : 0;
 }
 
 int finish_spool() {
@@ -233,9 +224,7 @@ int finish_spool() {
   written = std::fclose(spool.writing) == 0 && written;
   spool.writing = nullptr;
   spool.complete = written;
-  if (written) return 0;
-  std::printf("Error:  Can't write temp file.\n");
-  return 1;
+  return written ? 0 : report_error("Can't write temp file.");
 }
 
 // Writes one line per word of the open image; 1 after an error message.
@@ -245,8 +234,11 @@ int put_word_lines(line_layout& layout, const char* rom_path,
   const std::uint64_t capacity = 1ull << layout.address_bits;
   std::uint64_t index = 0;
   std::size_t got;
+  int read_error = 0;
   do {
+    errno = 0;
     got = std::fread(read_block, 1, READ_BLOCK_SIZE, image);
+    read_error = errno;
     if (spool.writing != nullptr) std::fwrite(read_block, 1, got, spool.writing);
     for (std::size_t at = 0; at < got && !blocks_failed(); at += word_bytes) {
       if (index == capacity)
@@ -257,7 +249,7 @@ int put_word_lines(line_layout& layout, const char* rom_path,
       ++index;
     }
   } while (got == READ_BLOCK_SIZE && !blocks_failed());
-  if (std::ferror(image)) return report_read_error(rom_path);
+  if (std::ferror(image)) return report_read_failure(rom_path, read_error);
   return 0;
 }
 
@@ -273,16 +265,9 @@ void release_rom_image() {
 int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation) {
   const rom_settings& settings = current_rom_settings;
   std::size_t indentation_length = std::strlen(indentation);
-  if (indentation_length > INDENTATION_MAX) {
-    std::printf("Error:  indentation longer than %d characters.\n", INDENTATION_MAX);
-    return 1;
-  }
   if (check_settings(settings) != 0) return 1;
   std::FILE* image = open_image(rom_path);
-  if (image == nullptr) {
-    std::printf("Error:  Can't open '%s'.\n", rom_path);
-    return 1;
-  }
+  if (image == nullptr) return report_error("Can't open '%s'.", rom_path);
   const int word_bytes = settings.data_bits / 8;
   if (check_image_size(rom_path, image, word_bytes, settings.address_bits) != 0 ||
       start_spool(image) != 0) {
@@ -297,9 +282,5 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
   bool written = finish_blocks(result == 0);
   std::fclose(image);
   if (finish_spool() != 0 || result != 0) return 1;
-  if (!written) {
-    std::printf("Error:  Can't write the ROM table.\n");
-    return 1;
-  }
-  return 0;
+  return written ? 0 : report_error("Can't write the ROM table.");
 }

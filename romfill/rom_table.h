@@ -6,9 +6,9 @@
 constexpr int SIGNAL_NAME_SIZE = 128;  // at most 127 characters and a zero
 constexpr int ADDRESS_BITS_MIN = 2;
 constexpr int ADDRESS_BITS_MAX = 32;
-// A template line is read in pieces of 255 characters, so a start line is
-// never indented further.
-constexpr int INDENTATION_MAX = 255;
+// A template is read in pieces of at most TEMPLATE_LINE_SIZE - 1 characters,
+// so a table, indented as its start line is, is never indented further.
+constexpr int TEMPLATE_LINE_SIZE = 256;
 
 // How the image is read and written; set by the template's directives.
 struct rom_settings {
@@ -30,7 +30,7 @@ constexpr int IMAGE_SPOOL_SLOT = 1;
 
 // Writes the time line and one `when` line per word of the image at
 // `rom_path` to `out`, every line started by `indentation` (at most
-// INDENTATION_MAX characters). Returns 0, or 1
+// TEMPLATE_LINE_SIZE - 1 characters). Returns 0, or 1
 // after printing one error line on standard output.
 // An image that cannot be read twice (a pipe) is spooled by the first call
 // and read from the spool by later calls, until release_rom_image.

@@ -147,7 +147,7 @@ TEST(EmitRomTable, RefusalsInTheirOrderWithNothingWritten) {
       // The partial last word counts.
       {2, 16, too_big, "Error:  ROM image '" + too_big +
                            "' has 5 words, more than 2 address bits can count (4).\n"},
-      {16, 8, folder, "Error:  Can't read '" + folder + "'.\n"},
+      {16, 8, folder, "Error:  Can't read '" + folder + "' (Is a directory).\n"},
   };
   write_image("123456789");
   for (const Case& c : cases) {

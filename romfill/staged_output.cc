@@ -1,5 +1,7 @@
 #include "romfill/staged_output.h"
 
+#include "common/message.h"
+
 #include <cstring>
 
 namespace {
@@ -7,24 +9,15 @@ namespace {
 constexpr const char* STAGING_PREFIX = ".trelm-new-";
 constexpr const char* KEPT_COPY_PREFIX = ".trelm-old-";
 
-int report(const char* format, const char* path) {
-  std::printf(format, path);
-  return 1;
-}
-
-int report(const char* line) {
-  std::printf("%s\n", line);
-  return 1;
-}
 
 int report_copy_failure(copy_result result, const char* output_path) {
   switch (result) {
     case copy_result::done: return 0;
-    case copy_result::open_failed: return report("Error opening '%s'.\n", output_path);
-    case copy_result::read_failed: return report("Error:  Can't read temp file.");
+    case copy_result::open_failed: return report_line("Error opening '%s'.", output_path);
+    case copy_result::read_failed: return report_error("Can't read temp file.");
     case copy_result::write_failed: break;
   }
-  return report("Error:  Can't write '%s'.\n", output_path);
+  return report_error("Can't write '%s'.", output_path);
 }
 
 void forget_staging_file(staged_output& stage) {
@@ -53,15 +46,15 @@ int rewrite_in_place(staged_output& stage, const char* output_path, const path_f
   hold_interrupts();
   if (facts.kind == path_kind::regular && !keep_old_text(stage.target, kept)) {
     release_interrupts();
-    return report("Error:  Can't keep a copy of '%s' to rewrite it.\n", output_path);
+    return report_error("Can't keep a copy of '%s' to rewrite it.", output_path);
   }
   copy_result result = copy_file(stage.staging_path, stage.target, -1);
   bool emptied = result != copy_result::done && result != copy_result::open_failed;
   int status = 0;
   if (emptied && kept[0] != '\0' &&
       copy_file(kept, stage.target, -1) != copy_result::done) {
-    std::printf("Error:  Can't write '%s', and its previous text could not be put back; "
-                "it is kept in '%s'.\n", output_path, kept);
+    report_error("Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
+                 output_path, kept);
     kept[0] = '\0';  // left for the user
     status = 1;
   } else {
@@ -77,27 +70,27 @@ int rewrite_in_place(staged_output& stage, const char* output_path, const path_f
 int replace_file(staged_output& stage, const char* output_path) {
   path_facts facts = look_at(stage.target);
   if (facts.kind == path_kind::regular && !may_write(stage.target))
-    return report("Error opening '%s'.\n", output_path);
+    return report_line("Error opening '%s'.", output_path);
   if (stage.place != staging_place::beside_output || facts.shared)
     return rewrite_in_place(stage, output_path, facts);
   switch (give_attributes(stage.staging_path, facts)) {
     case attributes_result::given: break;
     case attributes_result::owner_refused: return rewrite_in_place(stage, output_path, facts);
-    case attributes_result::failed: return report("Error:  Can't replace '%s'.\n", output_path);
+    case attributes_result::failed: return report_error("Can't replace '%s'.", output_path);
   }
   switch (rename_over(stage.staging_path, stage.target)) {
     case rename_result::done: return 0;
     case rename_result::refused: return rewrite_in_place(stage, output_path, facts);
     case rename_result::failed: break;
   }
-  return report("Error:  Can't replace '%s'.\n", output_path);
+  return report_error("Can't replace '%s'.", output_path);
 }
 
 int deliver(staged_output& stage, const char* output_path) {
   const path_facts& facts = stage.start_facts;
   switch (facts.kind) {
     case path_kind::descriptor:
-      if (facts.descriptor < 0) return report("Error opening '%s'.\n", output_path);
+      if (facts.descriptor < 0) return report_line("Error opening '%s'.", output_path);
       return report_copy_failure(copy_file(stage.staging_path, nullptr, facts.descriptor),
                                  output_path);
     case path_kind::other:
@@ -132,7 +125,7 @@ int open_staged_output(staged_output& stage) {
   }
   if (stage.file != nullptr) remove_on_interrupt(STAGING_SLOT, stage.staging_path);
   release_interrupts();
-  if (stage.file == nullptr) return report("Error opening temp file.");
+  if (stage.file == nullptr) return report_line("Error opening temp file.");
   return 0;
 }
 
@@ -143,8 +136,8 @@ int commit_staged_output(staged_output& stage, const char* output_path) {
   int result;
   if (!written)
     result = stage.place == staging_place::beside_output
-                 ? report("Error:  Can't write '%s'.\n", output_path)
-                 : report("Error:  Can't write temp file.");
+                 ? report_error("Can't write '%s'.", output_path)
+                 : report_error("Can't write temp file.");
   else
     result = deliver(stage, output_path);
   forget_staging_file(stage);

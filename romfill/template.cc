@@ -1,9 +1,10 @@
 #include "romfill/template.h"
 
+#include "common/message.h"
 #include "common/text.h"
 #include "romfill/rom_table.h"
-#include "romfill/staged_output.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,7 @@ int decimal_value(std::string_view word) {
 }
 
 int report_missing_value(const char* directive, int line_number) {
-  std::printf("Error:  %s without a value in line %d.\n", directive, line_number);
-  return 1;
+  return report_error("%s without a value in line %d.", directive, line_number);
 }
 
 // A directive that takes the next word: --addrbits, --databits, --varname.
@@ -52,11 +52,9 @@ int apply_value_directive(std::string_view directive, const char* rest, int line
   rom_settings& settings = current_rom_settings;
   if (is_keyword(directive, "--varname")) {
     if (value.empty()) return report_missing_value("--varname", line_number);
-    if (value.size() >= SIGNAL_NAME_SIZE) {
-      std::printf("Error:  signal name longer than %d characters in line %d.\n",
-                  SIGNAL_NAME_SIZE - 1, line_number);
-      return 1;
-    }
+    if (value.size() >= SIGNAL_NAME_SIZE)
+      return report_error("signal name longer than %d characters in line %d.", SIGNAL_NAME_SIZE - 1,
+                          line_number);
     value.copy(settings.signal_name, value.size());
     settings.signal_name[value.size()] = '\0';
     return 0;
@@ -70,8 +68,7 @@ int apply_value_directive(std::string_view directive, const char* rest, int line
 int write_line(const char* line, std::FILE* out, const char* output_path) {
   std::size_t length = std::strlen(line);
   if (std::fwrite(line, 1, length, out) == length && std::fputc('\n', out) != EOF) return 0;
-  std::printf("Error:  Can't write '%s'.\n", output_path);
-  return 1;
+  return report_error("Can't write '%s'.", output_path);
 }
 
 struct template_pass {
@@ -114,6 +111,7 @@ int obey_directive(template_pass& pass, const char* line) {
 struct piece_reader {
   std::FILE* file;
   std::size_t at, end;
+  int error;  // errno of the last read
   char block[TEMPLATE_BLOCK_SIZE];
 };
 
@@ -123,7 +121,9 @@ std::size_t read_piece(piece_reader& reader, char* piece) {
   while (length < TEMPLATE_LINE_SIZE - 1) {
     if (reader.at == reader.end) {
       reader.at = 0;
+      errno = 0;
       reader.end = std::fread(reader.block, 1, TEMPLATE_BLOCK_SIZE, reader.file);
+      reader.error = errno;
       if (reader.end == 0) break;
     }
     char c = reader.block[reader.at++];
@@ -169,30 +169,6 @@ int fill_template(const char* rom_path, std::FILE* template_file, const char* te
   }
   release_rom_image();
   if (result != 0) return 1;
-  if (std::ferror(template_file)) {
-    std::printf("Error:  Can't read '%s'.\n", template_path);
-    return 1;
-  }
+  if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);
   return 0;
-}
-
-int process_template(const char* rom_path, const char* template_path, const char* output_path) {
-  staged_output stage;
-  plan_output(output_path, stage);  // before any file takes a descriptor it may name
-  std::FILE* template_file = std::fopen(template_path, "rb");
-  if (template_file == nullptr) {
-    std::printf("Error opening '%s'.\n", template_path);
-    return 1;
-  }
-  if (open_staged_output(stage) != 0) {
-    std::fclose(template_file);
-    return 1;
-  }
-  int result = fill_template(rom_path, template_file, template_path, stage.file, output_path);
-  std::fclose(template_file);
-  if (result != 0) {
-    discard_staged_output(stage);
-    return 1;
-  }
-  return commit_staged_output(stage, output_path);
 }

@@ -2,9 +2,10 @@
 // fills every region that starts at "--start_of_rom" with the ROM table.
 #pragma once
 
+#include "romfill/rom_table.h"
+
 #include <cstdio>
 
-constexpr int TEMPLATE_LINE_SIZE = 256;  // a template is read in pieces of 255 characters
 constexpr int TEMPLATE_BLOCK_SIZE = 1 << 16;  // how much of it one read takes
 
 // Reads the whole template from `template_file` and writes the filled text
@@ -12,9 +13,3 @@ constexpr int TEMPLATE_BLOCK_SIZE = 1 << 16;  // how much of it one read takes
 // their initial values. Returns 0, or 1 after printing one error line.
 int fill_template(const char* rom_path, std::FILE* template_file, const char* template_path,
                   std::FILE* out, const char* output_path);
-
-// The whole run of trelm: fills the template at `template_path` from the
-// image at `rom_path` and replaces `output_path` (which may be the template
-// itself) once everything succeeded. Returns 0, or 1 after printing one
-// error line; the output is then left as it was.
-int process_template(const char* rom_path, const char* template_path, const char* output_path);

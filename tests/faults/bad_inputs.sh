@@ -40,16 +40,16 @@ while IFS='|' read -r name expected command; do
 done << EOF_CASES
 kelbro, unreadable table|Error opening file.|$kelbro secret.csv
 kelbro, vanished table|Error opening file.|$kelbro gone.csv
-kelbro, read error|Error:  line 1: the table file cannot be read.|$kelbro $io_error
+kelbro, read error|Error:  Can't read '$io_error' (Input/output error).|$kelbro $io_error
 trelm, unreadable template|Error opening 'secret.vhd'.|$trelm rom.bin secret.vhd out.vhd
 trelm, vanished template|Error opening 'gone.vhd'.|$trelm rom.bin gone.vhd out.vhd
-trelm, template read error|Error:  Can't read '$io_error'.|$trelm rom.bin $io_error out.vhd
+trelm, template read error|Error:  Can't read '$io_error' (Input/output error).|$trelm rom.bin $io_error out.vhd
 trelm, unreadable image|Error:  Can't open 'secret.bin'.|$trelm secret.bin template.vhd out.vhd
 trelm, vanished image|Error:  Can't open 'gone.bin'.|$trelm gone.bin template.vhd out.vhd
-trelm, image read error|Error:  Can't read '$io_error'.|$trelm $io_error template.vhd out.vhd
+trelm, image read error|Error:  Can't read '$io_error' (Input/output error).|$trelm $io_error template.vhd out.vhd
 vistal, unreadable log|Error opening secret.log.|$vistal secret.log
 vistal, vanished log|Error opening gone.log.|$vistal gone.log
-vistal, read error|Error:  Cannot read $io_error (Input/output error).|$vistal $io_error
+vistal, read error|Error:  Can't read '$io_error' (Input/output error).|$vistal $io_error
 EOF_CASES
 
 finish

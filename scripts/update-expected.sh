@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Rewrites the expected outputs of the end-to-end cases (tests/cases/<tool>/
+# <case>/: stdout, status and the files of out/) and the example Verilog
+# from what the built programs print now, after a deliberate change of
+# output, and shows what changed:
+#   scripts/update-expected.sh [BUILD_DIR]      (default build/release)
+# A trelm time line is left as it was when only the time differs. Review
+# the diff before committing it.
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$repo/build/release}" && pwd)
+declare -A programs=([kelbro_verilog]=microcode/kelbro_verilog [trelm]=romfill/trelm
+                     [vistal]=opstats/vistal)
+time_shape='[A-Z][a-z][a-z] [A-Z][a-z][a-z] [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9][0-9][0-9][0-9]'
+without_time() { sed -e "s/^\([[:space:]]*-- trelm output\.  \)$time_shape\$/\1TIME/" "$1"; }
+
+# keep_or_replace NEW EXPECTED: EXPECTED becomes NEW unless they differ only in time lines.
+keep_or_replace() {
+  if [ -f "$2" ] && cmp -s <(without_time "$1") <(without_time "$2"); then return; fi
+  cp "$1" "$2"
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for case_dir in "$repo"/tests/cases/*/*/; do
+  case_dir=${case_dir%/}
+  tool=$(basename "$(dirname "$case_dir")")
+  rm -rf "$scratch/run"; mkdir "$scratch/run"
+  [ -d "$case_dir/in" ] && cp -a "$case_dir/in/." "$scratch/run/"
+  args=()
+  [ -f "$case_dir/args" ] && mapfile -t args < "$case_dir/args"
+  status=0
+  (cd "$scratch/run" && "$build/${programs[$tool]}" "${args[@]}" > "$scratch/stdout" 2> /dev/null) ||
+    status=$?
+  keep_or_replace "$scratch/stdout" "$case_dir/stdout"
+  if [ "$status" = 0 ]; then rm -f "$case_dir/status"; else echo "$status" > "$case_dir/status"; fi
+  if [ -d "$case_dir/out" ]; then
+    while IFS= read -r -d '' expected; do
+      name=${expected#"$case_dir/out/"}
+      [ -f "$scratch/run/$name" ] && keep_or_replace "$scratch/run/$name" "$expected"
+    done < <(find "$case_dir/out" -type f -print0)
+  fi
+done
+"$build/microcode/kelbro_verilog" "$repo/examples/microcode/mc_table.csv" > "$repo/examples/microcode/mc_rom.v"
+git -C "$repo" status --short -- tests/cases examples
+git -C "$repo" diff --stat -- tests/cases examples
