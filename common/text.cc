@@ -12,3 +12,21 @@ void trim_trailing(char* text) {
   while (end > text && is_white(end[-1])) --end;
   *end = '\0';
 }
+
+long long decimal_prefix(const char* text, long long limit, const char** end) {
+  const char* at = text;
+  while (is_white(*at)) ++at;
+  bool negative = *at == '-';
+  if (*at == '-' || *at == '+') ++at;
+  if (!is_digit(*at)) {
+    *end = text;
+    return 0;
+  }
+  long long value = 0;
+  for (; is_digit(*at); ++at) {
+    int digit = *at - '0';
+    value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+  }
+  *end = at;
+  return negative ? -value : value;
+}

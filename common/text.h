@@ -16,3 +16,9 @@ void to_binary(std::uint32_t value, int bits, char* out);
 
 // Removes all white space from the end of `text` in place.
 void trim_trailing(char* text);
+
+// The decimal number at the start of `text` as atoi reads it: white space,
+// an optional sign and digits, held to -limit..limit so that no text can
+// overflow. `*end` is set after the digits, or to `text` when there are
+// none (the value is then 0).
+long long decimal_prefix(const char* text, long long limit, const char** end);

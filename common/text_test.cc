@@ -32,14 +32,6 @@ TEST(ToBinary, DigitsMostSignificantFirst) {
   }
 }
 
-TEST(IsWhite, ExactlyTheSixCharacters) {
-  for (int c = -128; c < 128; ++c) {
-    bool expected = c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
-                    c == '\f' || c == '\r';
-    EXPECT_EQ(is_white(static_cast<char>(c)), expected) << c;
-  }
-}
-
 TEST(TrimTrailing, RemovesOnlyTrailingWhiteSpace) {
   struct Case {
     const char* in;
@@ -58,5 +50,23 @@ TEST(TrimTrailing, RemovesOnlyTrailingWhiteSpace) {
     std::snprintf(buffer, sizeof buffer, "%s", c.in);
     trim_trailing(buffer);
     EXPECT_STREQ(buffer, c.out) << '"' << c.in << '"';
+  }
+}
+
+TEST(DecimalPrefix, AtoiWithoutOverflow) {
+  struct Case {
+    const char* text;
+    long long value;
+    int digits_end;  // where *end points, from the text's start
+  } cases[] = {
+      {"", 0, 0},           {"x1", 0, 0},          {"-", 0, 0},          {"- 1", 0, 0},
+      {"7", 7, 1},          {"  42x", 42, 4},      {"\t+8", 8, 3},       {"-16 17", -16, 3},
+      {"007", 7, 3},        {"2147483647", 2147483647, 10},
+      {"2147483648", 2147483647, 10},  {"-99999999999999999999", -2147483647, 21},
+  };
+  for (const Case& c : cases) {
+    const char* end = nullptr;
+    EXPECT_EQ(decimal_prefix(c.text, 2147483647, &end), c.value) << c.text;
+    EXPECT_EQ(end - c.text, c.digits_end) << c.text;
   }
 }

@@ -276,17 +276,14 @@ step_kind read_step(const char* text, int* step) {
   *step = 0;
   while (is_white(*text)) ++text;
   if (*text == '\0') return step_kind::empty;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  if (*text < '0' || *text > '9') return step_kind::not_a_number;
-  int value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text)
-    value = value >= STEP_LIMIT / 10 ? STEP_LIMIT : value * 10 + (*text - '0');
-  if (*text == '.' && text[1] == '0') {
-    ++text;
-    while (*text == '0') ++text;
+  const char* end;
+  int value = static_cast<int>(decimal_prefix(text, STEP_LIMIT, &end));
+  if (end == text) return step_kind::not_a_number;
+  if (*end == '.' && end[1] == '0') {
+    ++end;
+    while (*end == '0') ++end;
   }
-  if (*text != '\0') return step_kind::not_a_number;
-  *step = negative ? -value : value;
+  if (*end != '\0') return step_kind::not_a_number;
+  *step = value;
   return step_kind::number;
 }

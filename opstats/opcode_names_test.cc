@@ -61,7 +61,7 @@ const opcode_name* find_opcode(int opcode) {
   return nullptr;
 }
 
-TEST(opcode_names, every_documented_opcode_has_its_exact_name) {
+TEST(OpcodeNames, EveryDocumentedOpcodeHasItsExactName) {
   int listed = 0;
   for (const mnemonic_modes& instruction : instruction_set) {
     std::istringstream modes(instruction.modes);
@@ -82,7 +82,7 @@ TEST(opcode_names, every_documented_opcode_has_its_exact_name) {
   EXPECT_EQ(listed, OPCODE_NAMES_COUNT);
 }
 
-TEST(opcode_names, has_151_entries_with_distinct_opcodes_in_range) {
+TEST(OpcodeNames, Has151EntriesWithDistinctOpcodesInRange) {
   EXPECT_EQ(std::size(opcode_names), 151u);
   std::set<int> opcodes;
   for (const opcode_name& entry : opcode_names) {
@@ -93,7 +93,7 @@ TEST(opcode_names, has_151_entries_with_distinct_opcodes_in_range) {
   EXPECT_EQ(opcodes.size(), 151u);
 }
 
-TEST(opcode_names, names_are_mnemonic_blank_known_mode) {
+TEST(OpcodeNames, NamesAreMnemonicBlankKnownMode) {
   const std::set<std::string> modes = {
       "IMP", "ACC", "IMM", "Z-PAGE", "Z-PAGE,X", "Z-PAGE,Y", "ABS",
       "ABS,X", "ABS,Y", "(IND)", "(IND,X)", "(IND),Y", "REL"};
@@ -106,7 +106,7 @@ TEST(opcode_names, names_are_mnemonic_blank_known_mode) {
   }
 }
 
-TEST(opcode_names, undocumented_opcodes_have_no_name) {
+TEST(OpcodeNames, UndocumentedOpcodesHaveNoName) {
   for (int opcode : {0x02, 0x03, 0x04, 0x07, 0x0B, 0x1A, 0x80, 0x9C, 0xEB, 0xFF}) {
     EXPECT_EQ(find_opcode(opcode), nullptr) << std::hex << opcode;
   }

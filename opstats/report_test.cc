@@ -32,7 +32,7 @@ struct count_case {
   std::vector<std::pair<int, std::uint64_t>> counts;  // every nonzero count
 };
 
-TEST(count_records, counts_the_first_byte_of_every_complete_record) {
+TEST(CountRecords, CountsTheFirstByteOfEveryCompleteRecord) {
   const count_case cases[] = {
       {"empty", {}, 0, {}},
       {"shorter than a record", {0xA9, 0xA9, 0xA9}, 0, {}},
@@ -64,7 +64,7 @@ TEST(count_records, counts_the_first_byte_of_every_complete_record) {
   }
 }
 
-TEST(count_records, agrees_with_a_record_by_record_count_at_every_length) {
+TEST(CountRecords, AgreesWithARecordByRecordCountAtEveryLength) {
   unsigned state = 12345;
   bytes data(4 * 70 + 3);
   for (unsigned char& b : data) {
@@ -84,7 +84,7 @@ TEST(count_records, agrees_with_a_record_by_record_count_at_every_length) {
   }
 }
 
-TEST(count_records, adds_to_what_was_counted_before) {
+TEST(CountRecords, AddsToWhatWasCountedBefore) {
   const unsigned char data[] = {0xE8, 0, 0, 0, 0xC8, 0, 0, 0};
   opcode_tally tally;
   clear_tally(&tally);
@@ -100,7 +100,7 @@ unsigned char pattern_opcode(std::size_t r) {
   return static_cast<unsigned char>((r * r + 7 * r) % 253 + (r % 5 == 0 ? 3 : 0));
 }
 
-TEST(count_log, counts_across_read_blocks_and_ignores_the_trailing_piece) {
+TEST(CountLog, CountsAcrossReadBlocksAndIgnoresTheTrailingPiece) {
   // Two full blocks, then a part of one that ends in half a record.
   const std::size_t records = 2 * READ_BLOCK_BYTES / RECORD_BYTES + 12345;
   std::FILE* log = std::tmpfile();
@@ -145,7 +145,7 @@ ssize_t read_failing_device(void* cookie, char* data, std::size_t size) {
   return static_cast<ssize_t>(now);
 }
 
-TEST(count_log, a_read_error_part_way_fails_with_one_message) {
+TEST(CountLog, AReadErrorPartWayFailsWithOneMessage) {
   for (std::size_t good : {std::size_t{0}, std::size_t{6}, READ_BLOCK_BYTES + 8}) {
     failing_device device = {good};
     cookie_io_functions_t functions = {read_failing_device, nullptr, nullptr, nullptr};
@@ -161,7 +161,7 @@ TEST(count_log, a_read_error_part_way_fails_with_one_message) {
   }
 }
 
-TEST(sort_stats, largest_count_first_and_equal_counts_by_opcode) {
+TEST(SortStats, LargestCountFirstAndEqualCountsByOpcode) {
   opcode_tally tally;
   clear_tally(&tally);
   tally.count[0xFF] = 1;
@@ -188,7 +188,7 @@ TEST(sort_stats, largest_count_first_and_equal_counts_by_opcode) {
   }
 }
 
-TEST(by_count_descending, puts_equal_counts_in_ascending_order_of_opcode_whatever_the_input_order) {
+TEST(ByCountDescending, PutsEqualCountsInAscendingOrderOfOpcodeWhateverTheInputOrder) {
   // The report's array is built in opcode order, which an order-keeping sort
   // would leave as it is; a shuffled one shows the rule itself.
   opcode_stat stats[OPCODE_COUNT];
@@ -213,7 +213,7 @@ struct line_case {
   const char* line;
 };
 
-TEST(write_report, line_forms_and_percentages) {
+TEST(WriteReport, LineFormsAndPercentages) {
   // The rest of each total goes to opcode 0x03, which has no name.
   const line_case cases[] = {
       {0xA9, 2, 3, "LDA IMM       66.6667\n"},
@@ -244,7 +244,7 @@ TEST(write_report, line_forms_and_percentages) {
   }
 }
 
-TEST(write_report, named_opcodes_that_never_occur_get_a_dash) {
+TEST(WriteReport, NamedOpcodesThatNeverOccurGetADash) {
   opcode_tally tally;
   clear_tally(&tally);
   tally.count[0x02] = 1;
@@ -258,7 +258,7 @@ TEST(write_report, named_opcodes_that_never_occur_get_a_dash) {
   EXPECT_EQ(text.find("0x", 1), std::string::npos);
 }
 
-TEST(write_report, nothing_counted_is_an_error) {
+TEST(WriteReport, NothingCountedIsAnError) {
   opcode_tally tally;
   clear_tally(&tally);
   int status = -1;
@@ -266,7 +266,7 @@ TEST(write_report, nothing_counted_is_an_error) {
   EXPECT_EQ(status, 1);
 }
 
-TEST(count_log, a_second_log_in_the_same_process_starts_clean) {
+TEST(CountLog, ASecondLogInTheSameProcessStartsClean) {
   const std::string path = testing::TempDir() + "vistal_rerun.log";
   std::FILE* log = std::fopen(path.c_str(), "wb");
   const unsigned char data[] = {0x20, 0, 0, 0, 0x60, 0, 0, 0, 0x60, 9, 9, 9, 0x20};

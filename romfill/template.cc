@@ -30,16 +30,12 @@ bool is_keyword(std::string_view word, std::string_view keyword) {
   return true;
 }
 
-// The decimal value of a word as atoi reads it (leading blanks, a sign and
-// digits; 0 without digits), held to the range of int.
+// The decimal value of a word as atoi reads it (a sign and digits; 0
+// without digits), held to the range of int. The word ends at a delimiter
+// or the end of its line, where the digits end too.
 int decimal_value(std::string_view word) {
-  char text[TEMPLATE_LINE_SIZE];
-  word.copy(text, word.size());
-  text[word.size()] = '\0';
-  long value = std::strtol(text, nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  const char* end;
+  return static_cast<int>(decimal_prefix(word.data(), INT_MAX, &end));
 }
 
 int report_missing_value(const char* directive, int line_number) {

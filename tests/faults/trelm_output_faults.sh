@@ -4,7 +4,8 @@
 # the output has to be rewritten directly; a file size limit, with SIGXFSZ
 # ignored and with its default action) and an output on a read-only mount
 # must each leave the previous output byte for byte as it was, and never
-# end in success.
+# end in success. The staging file in the temporary folder fails in each of
+# its ways with its own message.
 source "$(dirname "$0")/lib.sh"
 need_root
 trelm=$(realpath "$1")
@@ -85,5 +86,30 @@ run_tool small_direct setpriv --reuid=65534 --regid=65534 --clear-groups \
 expect_failure "full tmpfs, output rewritten directly" small_direct \
   "Error:  Can't write 'small/locked/out.vhd'."
 same_file "full tmpfs, output rewritten directly" old.vhd small/locked/out.vhd
+
+# --- The staging file in the temporary folder (for a device as output):
+# each failure of it has its own message, and the device gets nothing.
+printf -- 'a line\n' > small.vhd
+run_tool no_temp env TMPDIR="$scratch/missing" "$trelm" rom.bin small.vhd /dev/null
+expect_failure "no temporary folder" no_temp "Error opening temp file."
+mkdir small/tmp
+head -c 1M /dev/zero > small/filler 2> /dev/null  # fills the tmpfs to its last block
+run_tool temp_full env TMPDIR="$scratch/small/tmp" "$trelm" rom.bin small.vhd /dev/null
+expect_failure "temporary folder full, short text" temp_full "Error:  Can't write temp file."
+run_tool table_full env TMPDIR="$scratch/small/tmp" "$trelm" rom.bin template.vhd /dev/null
+expect_failure "temporary folder full, a table" table_full "Error:  Can't write the ROM table."
+rm -f small/filler
+# The staging file vanishes while trelm waits for the rest of its image.
+mkdir staged
+mkfifo feed
+(TMPDIR="$scratch/staged" "$trelm" feed template.vhd /dev/null > vanished.stdout 2>&1; echo $? > vanished.status) &
+exec 3> feed
+head -c 100 rom.bin >&3
+for _ in $(seq 50); do [ -n "$(ls staged)" ] && break; sleep 0.1; done
+rm -f staged/.trelm-new-*
+exec 3>&-
+wait
+[ "$(cat vanished.status)" = 1 ] && [ "$(cat vanished.stdout)" = "Error:  Can't read temp file." ] ||
+  fail "staging file gone: status $(cat vanished.status), printed '$(cat vanished.stdout)'"
 
 finish

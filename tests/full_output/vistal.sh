@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# full_output.sh VISTAL: a report that cannot be written (standard output on
+# vistal.sh VISTAL: a report that cannot be written (standard output on
 # a full device) ends with exit status 1 and one line on standard error.
 set -u
 vistal=$1

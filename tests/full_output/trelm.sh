@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# trelm_stdout_full.sh TRELM: trelm's messages on a standard output that
+# trelm.sh TRELM: trelm's messages on a standard output that
 # fails (a full device). The usage text, whose status is otherwise 0, and
 # an error message must both end with exit status 1 and one line on
 # standard error; a run that prints nothing is not affected.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../faults/lib.sh"
 trelm=$(realpath "$1")
 cd "$scratch"
 printf -- '--start_of_rom\n--end_of_rom\n' > template.vhd

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A run whose standard output cannot be written (a full disk) must fail with
 # exit status 1 and say so in one line on standard error:
-#   full_output.sh KELBRO_VERILOG TABLE
+#   kelbro_verilog.sh KELBRO_VERILOG TABLE
 set -u
 [ -w /dev/full ] || { echo "FAIL: /dev/full is missing"; exit 1; }
 errors=$(mktemp)
