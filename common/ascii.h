@@ -8,7 +8,7 @@
 namespace ascii_detail {
 
 enum : unsigned char {
-  WHITE = 1,       // space, tab, line feed, vertical tab, form feed, carriage return
+  WHITE = 1,  // space, tab, line feed, vertical tab, form feed, carriage return
   LETTER = 2,
   DIGIT = 4,
   HEX = 8,         // 0-9, A-F, a-f
@@ -42,8 +42,12 @@ constexpr bool is_digit(char c) { return ascii_detail::has(c, ascii_detail::DIGI
 constexpr bool is_hex_digit(char c) { return ascii_detail::has(c, ascii_detail::HEX); }
 constexpr bool is_identifier_char(char c) { return ascii_detail::has(c, ascii_detail::IDENTIFIER); }
 
-constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-constexpr char to_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char to_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char to_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The value of a hexadecimal digit.
 constexpr int hex_value(char c) { return is_digit(c) ? c - '0' : to_upper(c) - 'A' + 10; }

@@ -9,19 +9,19 @@ TEST(Ascii, CharacterClasses) {
     char c;
     bool white, letter, digit, hex, identifier;
   } cases[] = {
-      {' ', true, false, false, false, false},   {'\t', true, false, false, false, false},
-      {'\n', true, false, false, false, false},  {'\v', true, false, false, false, false},
-      {'\f', true, false, false, false, false},  {'\r', true, false, false, false, false},
-      {'\0', false, false, false, false, false}, {'\x1C', false, false, false, false, false},
+      {' ', true, false, false, false, false},     {'\t', true, false, false, false, false},
+      {'\n', true, false, false, false, false},    {'\v', true, false, false, false, false},
+      {'\f', true, false, false, false, false},    {'\r', true, false, false, false, false},
+      {'\0', false, false, false, false, false},   {'\x1C', false, false, false, false, false},
       {'\x85', false, false, false, false, false}, {'\xA0', false, false, false, false, false},
       {'\xE9', false, false, false, false, false}, {'a', false, true, false, true, true},
-      {'F', false, true, false, true, true},     {'g', false, true, false, false, true},
-      {'Z', false, true, false, false, true},    {'0', false, false, true, true, true},
-      {'9', false, false, true, true, true},     {'_', false, false, false, false, true},
-      {'$', false, false, false, false, true},   {'@', false, false, false, false, false},
-      {'[', false, false, false, false, false},  {'`', false, false, false, false, false},
-      {'{', false, false, false, false, false},  {'/', false, false, false, false, false},
-      {':', false, false, false, false, false},  {'+', false, false, false, false, false},
+      {'F', false, true, false, true, true},       {'g', false, true, false, false, true},
+      {'Z', false, true, false, false, true},      {'0', false, false, true, true, true},
+      {'9', false, false, true, true, true},       {'_', false, false, false, false, true},
+      {'$', false, false, false, false, true},     {'@', false, false, false, false, false},
+      {'[', false, false, false, false, false},    {'`', false, false, false, false, false},
+      {'{', false, false, false, false, false},    {'/', false, false, false, false, false},
+      {':', false, false, false, false, false},    {'+', false, false, false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_white(c.c), c.white) << int(c.c);

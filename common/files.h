@@ -20,10 +20,10 @@ enum class path_kind {
 
 struct path_facts {
   path_kind kind;
-  int descriptor;       // kind descriptor: its number, or -1 when it is not open
-  bool shared;          // a regular file with more than one hard link
-  unsigned mode;        // a regular file's permission bits
-  std::int64_t owner;   // a regular file's owner and group
+  int descriptor;      // kind descriptor: its number, or -1 when it is not open
+  bool shared;         // a regular file with more than one hard link
+  unsigned mode;       // a regular file's permission bits
+  std::int64_t owner;  // a regular file's owner and group
   std::int64_t group;
 };
 

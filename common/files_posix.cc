@@ -1,14 +1,13 @@
 // The file calls of common/files.h on POSIX systems.
 #include "common/files.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -223,11 +222,11 @@ attributes_result give_attributes(const char* path, const path_facts& old) {
 rename_result rename_over(const char* from, const char* to) {
   if (rename(from, to) == 0) return rename_result::done;
   switch (errno) {
-    case EXDEV:    // `to` is on another filesystem, or a file bind-mounted there
-    case EBUSY:    // a mount point
-    case EPERM:    // a sticky folder, or a file that may be written but not replaced
+    case EXDEV:  // `to` is on another filesystem, or a file bind-mounted there
+    case EBUSY:  // a mount point
+    case EPERM:  // a sticky folder, or a file that may be written but not replaced
     case EACCES:
-    case ENOENT:   // no folder entry to rename to
+    case ENOENT:  // no folder entry to rename to
     case EISDIR:
     case ENOTDIR:
       return rename_result::refused;

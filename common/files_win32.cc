@@ -3,13 +3,12 @@
 // takes, so every name means one and the same file.
 #include "common/files.h"
 
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 
 namespace {
 
@@ -47,10 +46,9 @@ HANDLE open_for_rewrite(const char* path) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
-    file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE && GetFileType(file) == FILE_TYPE_DISK &&
-      !SetEndOfFile(file)) {
+    file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE && GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file)) {
     CloseHandle(file);
     return INVALID_HANDLE_VALUE;
   }
@@ -135,7 +133,10 @@ std::FILE* create_private_file(const char* beside, const char* prefix, bool text
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), text ? _O_TEXT : _O_BINARY);
     std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, text ? "w" : "wb");
     if (stream == nullptr) {
-      if (fd < 0) CloseHandle(file); else _close(fd);
+      if (fd < 0)
+        CloseHandle(file);
+      else
+        _close(fd);
       DeleteFileA(created);
     }
     return stream;

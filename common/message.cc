@@ -25,5 +25,6 @@ int report_line(const char* format, ...) {
 }
 
 int report_read_failure(const char* path, int error_number) {
-  return report_error("Can't read '%s' (%s).", path, std::strerror(error_number != 0 ? error_number : EIO));
+  return report_error("Can't read '%s' (%s).", path,
+                      std::strerror(error_number != 0 ? error_number : EIO));
 }

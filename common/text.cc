@@ -1,8 +1,7 @@
 #include "common/text.h"
 
 void to_binary(std::uint32_t value, int bits, char* out) {
-  for (int i = 0; i < bits; ++i)
-    out[i] = (value >> (bits - 1 - i)) & 1u ? '1' : '0';
+  for (int i = 0; i < bits; ++i) out[i] = (value >> (bits - 1 - i)) & 1u ? '1' : '0';
   out[bits] = '\0';
 }
 

@@ -13,7 +13,6 @@ constexpr int BINARY_DIGITS_MAX = 32;
 // byte. `out` must hold at least bits + 1 bytes.
 void to_binary(std::uint32_t value, int bits, char* out);
 
-
 // Removes all white space from the end of `text` in place.
 void trim_trailing(char* text);
 

@@ -79,8 +79,7 @@ table_model model_table(std::string_view data) {
     std::string_view content = line.ends_with('\n') ? line.substr(0, n - 1) : line;
     std::size_t line_end = line.size() - content.size();
     if (line.size() > LINE_SIZE - 1) content = model_without_empty_tail(content);
-    if (content.size() + line_end > LINE_SIZE - 1 ||
-        content.find('\0') != std::string_view::npos) {
+    if (content.size() + line_end > LINE_SIZE - 1 || content.find('\0') != std::string_view::npos) {
       model.refused = true;
       break;
     }
@@ -135,8 +134,7 @@ void check_catalogue(const table_model& model) {
     }
     FUZZ_CHECK(catalogue[p].value_count == static_cast<int>(values.size()));
     FUZZ_CHECK(catalogue[p].value_count < MAXCELLS);
-    for (std::size_t k = 0; k < values.size(); ++k)
-      FUZZ_CHECK(catalogue[p].values[k] == values[k]);
+    for (std::size_t k = 0; k < values.size(); ++k) FUZZ_CHECK(catalogue[p].values[k] == values[k]);
   }
 }
 
@@ -198,8 +196,7 @@ void check_verilog(const table_model& model, const std::string& text) {
 // clock count and its last flags cell.
 void check_summary(const table_model& model, const std::string& text) {
   FUZZ_CHECK(text.ends_with("\n\n\n"));
-  std::string expected =
-      "//--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n";
+  std::string expected = "//--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n";
   auto cell = [&](std::size_t r, int column) {
     return model.rows[r][column].value_or(std::string());
   };

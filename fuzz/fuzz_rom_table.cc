@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(time_end != std::string::npos);
   FUZZ_CHECK(is_time_line(std::string_view(text).substr(0, time_end + 1), indentation));
   FUZZ_CHECK(text.compare(time_end + 1, std::string::npos,
-                          model_rom_lines(image, indentation, address_bits, data_bits,
-                                          big_endian, signal)) == 0);
+                          model_rom_lines(image, indentation, address_bits, data_bits, big_endian,
+                                          signal)) == 0);
   return 0;
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 // Brackets the harness's own code (its models and checks): its functions
 // get no coverage instrumentation, so that the fuzzer learns from the code
@@ -20,13 +20,12 @@
 
 // A violated property is a finding: print it and abort, so that libFuzzer
 // keeps the input that caused it.
-#define FUZZ_CHECK(condition)                                                   \
-  do {                                                                          \
-    if (!(condition)) {                                                         \
-      std::fprintf(stderr, "property violated: %s (%s:%d)\n", #condition,       \
-                   __FILE__, __LINE__);                                         \
-      std::abort();                                                             \
-    }                                                                           \
+#define FUZZ_CHECK(condition)                                                                  \
+  do {                                                                                         \
+    if (!(condition)) {                                                                        \
+      std::fprintf(stderr, "property violated: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+      std::abort();                                                                            \
+    }                                                                                          \
   } while (0)
 
 // Standard output goes to an unlinked scratch file, so that every input's
@@ -75,8 +74,8 @@ inline bool is_one_error_line(std::string_view text) {
 
 // A stream that reads `data`, which must outlive it.
 inline std::FILE* open_memory_input(std::string& data) {
-  std::FILE* file = data.empty() ? std::fopen("/dev/null", "rb")
-                                 : fmemopen(data.data(), data.size(), "rb");
+  std::FILE* file =
+      data.empty() ? std::fopen("/dev/null", "rb") : fmemopen(data.data(), data.size(), "rb");
   FUZZ_CHECK(file != nullptr);
   return file;
 }

@@ -88,7 +88,8 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
       if (directive == "--varname") {
         if (words[1].size() > 127) {
           std::snprintf(message, sizeof message,
-                        "Error:  signal name longer than 127 characters in line %d.\n", line_number);
+                        "Error:  signal name longer than 127 characters in line %d.\n",
+                        line_number);
           return fail(message);
         }
         signal = words[1];
@@ -113,7 +114,8 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
       if (model_words(image.size(), data_bits) > (std::uint64_t{1} << address_bits))
         return fail("");
       model.text += indentation + TIME_MARK + "\n";
-      model.text += model_rom_lines(image, indentation, address_bits, data_bits, big_endian, signal);
+      model.text +=
+          model_rom_lines(image, indentation, address_bits, data_bits, big_endian, signal);
     } else if (directive == "--end_of_rom") {
       inside = false;
     }

@@ -36,7 +36,9 @@ struct model_split {
   }
 };
 
-inline char model_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char model_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Every cell of `line`, each normalized: a cell that starts with a double
 // quote runs to the next quote that is not doubled (a doubled quote stands

@@ -27,7 +27,8 @@ inline std::string model_rom_lines(std::string_view image, const std::string& in
       value = value << 8 | byte;
     }
     char comment[48];
-    std::snprintf(comment, sizeof comment, "\";  -- %zX = %X\n", offset, static_cast<unsigned>(value));
+    std::snprintf(comment, sizeof comment, "\";  -- %zX = %X\n", offset,
+                  static_cast<unsigned>(value));
     lines += indentation + "when \"" + model_binary(n, address_bits) + "\" =>  " + signal +
              " <= \"" + model_binary(value, data_bits) + comment;
   }
@@ -53,12 +54,31 @@ inline bool is_time_line(std::string_view line, std::string_view indentation) {
     char c = time[i];
     bool digit = c >= '0' && c <= '9';
     switch (i) {
-      case 3: case 7: case 10: case 19: if (c != ' ') return false; break;
-      case 13: case 16: if (c != ':') return false; break;
-      case 8: if (c != ' ' && !digit) return false; break;
-      case 0: case 4: if (c < 'A' || c > 'Z') return false; break;
-      case 1: case 2: case 5: case 6: if (c < 'a' || c > 'z') return false; break;
-      default: if (!digit) return false;
+      case 3:
+      case 7:
+      case 10:
+      case 19:
+        if (c != ' ') return false;
+        break;
+      case 13:
+      case 16:
+        if (c != ':') return false;
+        break;
+      case 8:
+        if (c != ' ' && !digit) return false;
+        break;
+      case 0:
+      case 4:
+        if (c < 'A' || c > 'Z') return false;
+        break;
+      case 1:
+      case 2:
+      case 5:
+      case 6:
+        if (c < 'a' || c > 'z') return false;
+        break;
+      default:
+        if (!digit) return false;
     }
   }
   return true;

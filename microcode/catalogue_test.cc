@@ -13,8 +13,8 @@ TEST(FieldWidth, SmallestPowerOfTwoThatHolds) {
   struct {
     int values;
     int width;
-  } cases[] = {{0, 1},  {1, 1},  {2, 1},  {3, 2},  {4, 2},  {5, 3},
-               {8, 3},  {9, 4},  {16, 4}, {17, 5}, {32, 5}, {33, 6},
+  } cases[] = {{0, 1},  {1, 1},  {2, 1},  {3, 2},        {4, 2},          {5, 3},
+               {8, 3},  {9, 4},  {16, 4}, {17, 5},       {32, 5},         {33, 6},
                {63, 6}, {64, 6}, {65, 7}, {1 << 30, 30}, {0x7fffffff, 31}};
   for (const auto& c : cases) EXPECT_EQ(field_width(c.values), c.width) << c.values;
 }

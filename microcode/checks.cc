@@ -81,8 +81,7 @@ int check_field_names() {
                           line_of(ROW_HEADER), name);
     for (int q = 0; q < p; ++q)
       if (std::strcmp(name, field_name(q)) == 0)
-        return report_error("line %d: field name \"%s\" is used twice.", line_of(ROW_HEADER),
-                            name);
+        return report_error("line %d: field name \"%s\" is used twice.", line_of(ROW_HEADER), name);
   }
   return 0;
 }
@@ -118,8 +117,9 @@ int check_values(int row) {
   for (int p = 0; p < field_count; ++p) {
     const char* value = find_cell(row, field_column(p));
     if (value != nullptr && !is_identifier_tail(value))
-      return report_error("line %d: value \"%s\" of field %s cannot follow %s_MC_ in an identifier.",
-                          line_of(row), shown(value), field_name(p), field_name(p));
+      return report_error(
+          "line %d: value \"%s\" of field %s cannot follow %s_MC_ in an identifier.", line_of(row),
+          shown(value), field_name(p), field_name(p));
   }
   return 0;
 }
@@ -138,7 +138,8 @@ int check_step(int row, int group, int* step) {
 
 // A microcode row whose values will be written at an address.
 int check_addressed_row(int row, int group, bool values_refused) {
-  if (group < 0) return report_error("line %d: field values before the first instruction.", line_of(row));
+  if (group < 0)
+    return report_error("line %d: field values before the first instruction.", line_of(row));
   if (values_refused && check_values(row)) return 1;
   int step;
   if (check_step(row, group, &step)) return 1;

@@ -18,7 +18,7 @@ std::string first_refusal(const std::string& text) {
   return result != 0 ? printed : "";
 }
 
-const std::string HEAD = "m,,,,,,,,,,,,,s,";      // columns 0 to 13 of the header, then fields
+const std::string HEAD = "m,,,,,,,,,,,,,s,";  // columns 0 to 13 of the header, then fields
 const std::string DEFAULTS = "d,,,,,,,,,,,,,,";
 std::string row(const std::string& lead, const std::string& step, const std::string& values) {
   return lead + ",,,,,,,,,," + step + "," + values + "\n";
@@ -32,15 +32,21 @@ TEST(Checks, FirstFaultWithItsLine) {
   } cases[] = {
       {HEAD + "ALU,BUS\n" + DEFAULTS + "P,I\n" + row(lda, "0", "ADD,") + row(next, "1", ",DB"), ""},
       // Instance names are U00 and U01 with two fields; U02 is none then.
-      {HEAD + "ALU,U01\n" + DEFAULTS + "P,I\n", "Error:  line 1: field name \"U01\" is the name of a ROM instance.\n"},
-      {HEAD + "U00,ALU\n" + DEFAULTS + "P,I\n", "Error:  line 1: field name \"U00\" is the name of a ROM instance.\n"},
+      {HEAD + "ALU,U01\n" + DEFAULTS + "P,I\n",
+       "Error:  line 1: field name \"U01\" is the name of a ROM instance.\n"},
+      {HEAD + "U00,ALU\n" + DEFAULTS + "P,I\n",
+       "Error:  line 1: field name \"U00\" is the name of a ROM instance.\n"},
       {HEAD + "ALU,U02\n" + DEFAULTS + "P,I\n", ""},
-      {HEAD + "ALU,ALU\n" + DEFAULTS + "P,I\n", "Error:  line 1: field name \"ALU\" is used twice.\n"},
-      {HEAD + "A\xC2\xA0\n" + DEFAULTS + "P\n", "Error:  line 1: field name \"A\\xC2\\xA0\" is not a Verilog identifier.\n"},
-      {"m;s;ALU\nd;;P\n", "Error:  line 1: the header row is separated by semicolons, not commas.\n"},
+      {HEAD + "ALU,ALU\n" + DEFAULTS + "P,I\n",
+       "Error:  line 1: field name \"ALU\" is used twice.\n"},
+      {HEAD + "A\xC2\xA0\n" + DEFAULTS + "P\n",
+       "Error:  line 1: field name \"A\\xC2\\xA0\" is not a Verilog identifier.\n"},
+      {"m;s;ALU\nd;;P\n",
+       "Error:  line 1: the header row is separated by semicolons, not commas.\n"},
       {"m\tALU\n", "Error:  line 1: the header row is separated by tabs, not commas.\n"},
       {"mnemonic\n", "Error:  line 1: the header row holds no comma.\n"},
-      {HEAD + "ALU\n" + DEFAULTS + "\n" + row(lda, "0", "ADD"), "Error:  line 2: field ALU has no default value.\n"},
+      {HEAD + "ALU\n" + DEFAULTS + "\n" + row(lda, "0", "ADD"),
+       "Error:  line 2: field ALU has no default value.\n"},
       {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "0", "A+B"),
        "Error:  line 3: value \"A+B\" of field ALU cannot follow ALU_MC_ in an identifier.\n"},
       // Steps: a number, empty only on an instruction's first row.
@@ -49,9 +55,12 @@ TEST(Checks, FirstFaultWithItsLine) {
        "Error:  line 4: the step is empty.\n"},
       {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "0", "ADD") + row(next, "#REF!", ""),
        "Error:  line 4: the step \"#REF!\" is not a number.\n"},
-      {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "8", "ADD"), "Error:  line 3: the step is outside 0 to 7.\n"},
+      {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "8", "ADD"),
+       "Error:  line 3: the step is outside 0 to 7.\n"},
       // A separator row is no step, and needs none.
-      {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "0", "ADD") + ",,,,note\n" + row(next, "1", "SUB"), ""},
+      {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "0", "ADD") + ",,,,note\n" +
+           row(next, "1", "SUB"),
+       ""},
       {HEAD + "ALU\n" + DEFAULTS + "P\n" + row("L\rDA,IMM,A9,2", "0", "ADD"),
        "Error:  line 3: column 0 holds the control character \\x0D.\n"},
   };

@@ -26,9 +26,7 @@ const char* const NOTICE[] = {
 
 }  // namespace
 
-void write_rule(std::FILE* out) {
-  std::fwrite(RULE_LINE.data(), 1, RULE_LINE.size(), out);
-}
+void write_rule(std::FILE* out) { std::fwrite(RULE_LINE.data(), 1, RULE_LINE.size(), out); }
 
 void write_notice_header(std::FILE* out) {
   write_rule(out);

@@ -114,8 +114,10 @@ int fit_line(std::size_t length, char* row_line, std::size_t* stored, int line_n
 }
 
 int report_open_quote(int line_number, int column) {
-  return report_error("line %d, column %d: a quoted cell does not end on its line "
-                      "(a line break inside a cell?).", line_number, column);
+  return report_error(
+      "line %d, column %d: a quoted cell does not end on its line "
+      "(a line break inside a cell?).",
+      line_number, column);
 }
 
 // Cuts a stored line into its cells; 1 after a message when a quoted cell
@@ -246,9 +248,7 @@ int read_table(const char* path) {
   return result;
 }
 
-const char* find_cell(int row, int column) {
-  return table.rows[row].cells[column];
-}
+const char* find_cell(int row, int column) { return table.rows[row].cells[column]; }
 
 const char* cell_text(int row, int column) {
   const char* cell = table.rows[row].cells[column];

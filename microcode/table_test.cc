@@ -138,12 +138,15 @@ TEST(ReadTable, QuotedCellThatDoesNotEndOnItsLine) {
     std::string text;
     std::string message;
   } cases[] = {
-      {"x,\"abc\n", "Error:  line 1, column 1: a quoted cell does not end on its line "
-                    "(a line break inside a cell?).\n"},
-      {"a\n,,,,\"two\nlines\",x\n", "Error:  line 2, column 4: a quoted cell does not end on its "
-                                     "line (a line break inside a cell?).\n"},
-      {"\"end\n", "Error:  line 1, column 0: a quoted cell does not end on its line "
-                  "(a line break inside a cell?).\n"},
+      {"x,\"abc\n",
+       "Error:  line 1, column 1: a quoted cell does not end on its line "
+       "(a line break inside a cell?).\n"},
+      {"a\n,,,,\"two\nlines\",x\n",
+       "Error:  line 2, column 4: a quoted cell does not end on its "
+       "line (a line break inside a cell?).\n"},
+      {"\"end\n",
+       "Error:  line 1, column 0: a quoted cell does not end on its line "
+       "(a line break inside a cell?).\n"},
   };
   for (const auto& c : cases) {
     read_result r = read_capturing(c.text);
@@ -236,11 +239,9 @@ TEST(ParseOpcode, FirstTwoHexadecimalDigits) {
     const char* text;
     int value;
   } cases[] = {
-      {"A9", 0xA9},   {"$A9", 0xA9},   {"a9", 0xA9},    {"$a9", 0xA9},
-      {"00", 0x00},   {"FF", 0xFF},    {"  $0d", 0x0D}, {"#$4C", 0x4C},
-      {"A9B", 0xA9},  {"$G12", 0x12},  {"ZZ09", 0x09},  {"0X1F", -1},
-      {"A", -1},      {"$9", -1},      {"9 1", -1},     {"", -1},
-      {"XYZ", -1},    {"$", -1},
+      {"A9", 0xA9},    {"$A9", 0xA9},  {"a9", 0xA9},  {"$a9", 0xA9},  {"00", 0x00},   {"FF", 0xFF},
+      {"  $0d", 0x0D}, {"#$4C", 0x4C}, {"A9B", 0xA9}, {"$G12", 0x12}, {"ZZ09", 0x09}, {"0X1F", -1},
+      {"A", -1},       {"$9", -1},     {"9 1", -1},   {"", -1},       {"XYZ", -1},    {"$", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_opcode(c.text), c.value) << c.text;
   EXPECT_EQ(parse_opcode(nullptr), -1);
@@ -252,16 +253,26 @@ TEST(ReadStep, DecimalNumbersOnly) {
     step_kind kind;
     int value;
   } cases[] = {
-      {"0", step_kind::number, 0},      {"7", step_kind::number, 7},
-      {" 3", step_kind::number, 3},     {"\t+2", step_kind::number, 2},
-      {"-1", step_kind::number, -1},    {"08", step_kind::number, 8},
-      {"1.0", step_kind::number, 1},    {"2.00", step_kind::number, 2},
-      {"", step_kind::empty, 0},        {"  ", step_kind::empty, 0},
-      {"#REF!", step_kind::not_a_number, 0}, {"=N3+1", step_kind::not_a_number, 0},
-      {"S2", step_kind::not_a_number, 0},    {"0X1", step_kind::not_a_number, 0},
-      {"1X", step_kind::not_a_number, 0},    {"1 2", step_kind::not_a_number, 0},
-      {"- 1", step_kind::not_a_number, 0},   {"1.", step_kind::not_a_number, 0},
-      {"1.5", step_kind::not_a_number, 0},   {"+", step_kind::not_a_number, 0},
+      {"0", step_kind::number, 0},
+      {"7", step_kind::number, 7},
+      {" 3", step_kind::number, 3},
+      {"\t+2", step_kind::number, 2},
+      {"-1", step_kind::number, -1},
+      {"08", step_kind::number, 8},
+      {"1.0", step_kind::number, 1},
+      {"2.00", step_kind::number, 2},
+      {"", step_kind::empty, 0},
+      {"  ", step_kind::empty, 0},
+      {"#REF!", step_kind::not_a_number, 0},
+      {"=N3+1", step_kind::not_a_number, 0},
+      {"S2", step_kind::not_a_number, 0},
+      {"0X1", step_kind::not_a_number, 0},
+      {"1X", step_kind::not_a_number, 0},
+      {"1 2", step_kind::not_a_number, 0},
+      {"- 1", step_kind::not_a_number, 0},
+      {"1.", step_kind::not_a_number, 0},
+      {"1.5", step_kind::not_a_number, 0},
+      {"+", step_kind::not_a_number, 0},
       {"99999999999999999999", step_kind::number, STEP_LIMIT},
       {"-99999999999999999999", step_kind::number, -STEP_LIMIT},
   };

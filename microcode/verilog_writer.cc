@@ -12,7 +12,7 @@ namespace {
 
 constexpr int OPCODE_BITS = 8;
 constexpr int ADDRESS_BITS = OPCODE_BITS + STEP_BITS;
-constexpr std::size_t RANGE_SIZE = 8;  // "[ 7:0]  ", or as many blanks for a scalar
+constexpr std::size_t RANGE_SIZE = 8;             // "[ 7:0]  ", or as many blanks for a scalar
 constexpr std::size_t PARAMETER_NAME_WIDTH = 20;  // values are padded to it after NAME_MC_
 
 text_out verilog;
@@ -89,7 +89,7 @@ void find_row_addresses() {
     int opcode = parse_opcode(find_cell(group, COL_OPCODE));
     int step;
     read_step(cell_text(r, COL_STEP), &step);  // checked: 0 to 7, or empty for 0
-    if (opcode < 0) continue;  // refused before writing when the row sets a field
+    if (opcode < 0) continue;                  // refused before writing when the row sets a field
     to_binary(static_cast<std::uint32_t>(opcode) << STEP_BITS | static_cast<std::uint32_t>(step),
               ADDRESS_BITS, row_addresses[r]);
   }
@@ -106,7 +106,6 @@ void put_address_literal(const char* digits) {
   put(verilog, std::string_view(digits, ADDRESS_BITS));
   put(verilog, " : ");
 }
-
 
 void put_value_name(std::string_view name, std::string_view value) {
   put(verilog, name);

@@ -1,14 +1,14 @@
 #include "opstats/report.h"
 
+#include "common/files.h"
+#include "common/message.h"
+#include "opstats/opcode_names.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
-
-#include "common/files.h"
-#include "common/message.h"
-#include "opstats/opcode_names.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ constexpr std::uint64_t TO_THE_END = ~std::uint64_t{0};
 log_reader readers[READERS_MAX];
 unsigned char read_buffers[READERS_MAX][READ_BLOCK_BYTES];
 
-void count_chunk(const unsigned char* data, std::size_t records,
-                 opcode_tally* tally) {
+void count_chunk(const unsigned char* data, std::size_t records, opcode_tally* tally) {
   std::uint32_t sub[SUB_TABLES][OPCODE_COUNT] = {};
   std::size_t r = 0;
   for (; r + SUB_TABLES <= records; r += SUB_TABLES) {
@@ -64,8 +63,7 @@ void write_stat_line(const opcode_stat* stat, std::uint64_t total) {
     if (stat->name != nullptr) std::printf("%-12s ---\n", stat->name);
     return;
   }
-  const double percent = static_cast<double>(stat->count) * 100 /
-                         static_cast<double>(total);
+  const double percent = static_cast<double>(stat->count) * 100 / static_cast<double>(total);
   if (stat->name != nullptr) {
     std::printf("%-12s %8.4f\n", stat->name, percent);
   } else {
@@ -130,17 +128,13 @@ unsigned count_in_pieces(std::FILE* log, std::uint64_t size) {
 
 }  // namespace
 
-void clear_tally(opcode_tally* tally) {
-  std::memset(tally, 0, sizeof *tally);
-}
+void clear_tally(opcode_tally* tally) { std::memset(tally, 0, sizeof *tally); }
 
-std::size_t count_records(const unsigned char* data, std::size_t size,
-                          opcode_tally* tally) {
+std::size_t count_records(const unsigned char* data, std::size_t size, opcode_tally* tally) {
   const std::size_t records = size / RECORD_BYTES;
   for (std::size_t done = 0; done < records; done += CHUNK_RECORDS) {
     const std::size_t left = records - done;
-    count_chunk(data + done * RECORD_BYTES,
-                left < CHUNK_RECORDS ? left : CHUNK_RECORDS, tally);
+    count_chunk(data + done * RECORD_BYTES, left < CHUNK_RECORDS ? left : CHUNK_RECORDS, tally);
   }
   return records * RECORD_BYTES;
 }

@@ -30,8 +30,7 @@ void clear_tally(opcode_tally* tally);
 // Adds the opcodes of the complete records in data[0, size) to `tally` and
 // returns the number of bytes they take: size rounded down to a multiple of
 // RECORD_BYTES. The rest, a partial record, is left to the caller.
-std::size_t count_records(const unsigned char* data, std::size_t size,
-                          opcode_tally* tally);
+std::size_t count_records(const unsigned char* data, std::size_t size, opcode_tally* tally);
 
 // Reads `log` to its end and adds its complete records to `tally`; a partial
 // record at the end is ignored. A read error is reported, naming `path`,

@@ -40,17 +40,21 @@ TEST(CountRecords, CountsTheFirstByteOfEveryCompleteRecord) {
       {"trailing piece ignored", {0x60, 0, 0, 0, 0x4C, 0x4C}, 4, {{0x60, 1}}},
       {"other bytes never count",
        {0xEA, 0xA9, 0xA9, 0xA9, 0xEA, 0x02, 0x02, 0x02, 0x00, 0xEA, 0xEA, 0xEA},
-       12, {{0x00, 1}, {0xEA, 2}}},
-      {"a run of one opcode over several groups of records", run_of(0xCA, 19),
-       19 * RECORD_BYTES, {{0xCA, 19}}},
-      {"lowest and highest opcode", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 8,
+       12,
+       {{0x00, 1}, {0xEA, 2}}},
+      {"a run of one opcode over several groups of records",
+       run_of(0xCA, 19),
+       19 * RECORD_BYTES,
+       {{0xCA, 19}}},
+      {"lowest and highest opcode",
+       {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0},
+       8,
        {{0x00, 1}, {0xFF, 1}}},
   };
   for (const count_case& c : cases) {
     opcode_tally tally;
     clear_tally(&tally);
-    EXPECT_EQ(count_records(c.data.data(), c.data.size(), &tally), c.counted_bytes)
-        << c.what;
+    EXPECT_EQ(count_records(c.data.data(), c.data.size(), &tally), c.counted_bytes) << c.what;
     std::uint64_t expected[OPCODE_COUNT] = {};
     std::uint64_t expected_total = 0;
     for (const auto& [opcode, count] : c.counts) {
@@ -156,7 +160,8 @@ TEST(CountLog, AReadErrorPartWayFailsWithOneMessage) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(count_log(log, "dev.log", &tally), 1) << good;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error:  Can't read 'dev.log' (Input/output error).\n") << good;
+              "Error:  Can't read 'dev.log' (Input/output error).\n")
+        << good;
     std::fclose(log);
   }
 }
@@ -240,7 +245,8 @@ TEST(WriteReport, LineFormsAndPercentages) {
     const std::string text = report_text(tally, &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(("\n" + text).find(std::string("\n") + c.line), std::string::npos)
-        << c.line << "in:\n" << text;
+        << c.line << "in:\n"
+        << text;
   }
 }
 

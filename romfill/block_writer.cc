@@ -12,9 +12,9 @@ char ring[RING_BUFFERS][RING_BUFFER_SIZE];
 
 struct block_ring {
   std::FILE* file;
-  int filling;          // the index of the buffer being formatted into
+  int filling;  // the index of the buffer being formatted into
   std::atomic<bool> failed;
-  bool threaded;        // a writer thread takes the full buffers
+  bool threaded;  // a writer thread takes the full buffers
   std::thread writer;
   // Shared with the writer thread, under `lock`:
   std::mutex lock;

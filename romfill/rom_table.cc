@@ -25,12 +25,13 @@ namespace {
 // The largest multiple of 12 within 64 KiB: a multiple of every word size
 // (1 to 4 bytes), so that no word is split between blocks.
 constexpr std::size_t READ_BLOCK_SIZE = (1 << 16) / 12 * 12;
-constexpr int HEX_DIGITS_MAX = 16;  // of a byte offset (64 bits)
+constexpr int HEX_DIGITS_MAX = 16;       // of a byte offset (64 bits)
 constexpr int VALUE_HEX_DIGITS_MAX = 8;  // of a 32-bit word
 constexpr std::size_t COPY_CHUNK = 32;
 constexpr std::size_t OFFSET_TAIL = sizeof " = " - 1;  // what follows the offset in the prefix
-constexpr std::size_t LINE_PREFIX_SIZE = TEMPLATE_LINE_SIZE + SIGNAL_NAME_SIZE + 2 * BINARY_DIGITS_MAX +
-                                         HEX_DIGITS_MAX + sizeof "when \"\" =>   <= \"\";  --  = ";
+constexpr std::size_t LINE_PREFIX_SIZE = TEMPLATE_LINE_SIZE + SIGNAL_NAME_SIZE +
+                                         2 * BINARY_DIGITS_MAX + HEX_DIGITS_MAX +
+                                         sizeof "when \"\" =>   <= \"\";  --  = ";
 
 unsigned char read_block[READ_BLOCK_SIZE];
 
@@ -59,8 +60,8 @@ void count_up(char* digits, int length) {
 
 // The word's value from its bytes in the order read; bytes missing from a
 // partial last word count as zero.
-std::uint32_t assemble_word(const unsigned char* bytes, std::size_t present,
-                            int word_bytes, bool big_endian) {
+std::uint32_t assemble_word(const unsigned char* bytes, std::size_t present, int word_bytes,
+                            bool big_endian) {
   std::uint32_t value = 0;
   for (int i = 0; i < word_bytes; ++i) {
     std::size_t at = static_cast<std::size_t>(big_endian ? i : word_bytes - 1 - i);
@@ -81,9 +82,10 @@ int check_settings(const rom_settings& settings) {
 // `more` when the image is a stream whose length is not known: it has more
 // words than it could have.
 int report_too_many_words(const char* rom_path, std::uint64_t words, bool more, int address_bits) {
-  return report_error("ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).",
-                      rom_path, more ? "more than " : "", static_cast<unsigned long long>(words),
-                      address_bits, 1ull << address_bits);
+  return report_error(
+      "ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).", rom_path,
+      more ? "more than " : "", static_cast<unsigned long long>(words), address_bits,
+      1ull << address_bits);
 }
 
 // An image too big for the address bits is refused before anything is
@@ -228,8 +230,7 @@ int finish_spool() {
 }
 
 // Writes one line per word of the open image; 1 after an error message.
-int put_word_lines(line_layout& layout, const char* rom_path,
-                   std::FILE* image, bool big_endian) {
+int put_word_lines(line_layout& layout, const char* rom_path, std::FILE* image, bool big_endian) {
   const int word_bytes = layout.word_bytes;
   const std::uint64_t capacity = 1ull << layout.address_bits;
   std::uint64_t index = 0;

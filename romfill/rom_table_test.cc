@@ -1,8 +1,8 @@
 #include "romfill/rom_table.h"
 
-#include <gtest/gtest.h>
-
 #include "romfill/test_files.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,9 +18,7 @@ struct emitted {
   std::string messages;  // what was printed on standard output
 };
 
-std::string image_path() {
-  return scratch_path("rom_table_test.bin");
-}
+std::string image_path() { return scratch_path("rom_table_test.bin"); }
 
 void write_image(const std::string& bytes) {
   std::ofstream(image_path(), std::ios::binary) << bytes;
@@ -62,11 +60,15 @@ TEST(EmitRomTable, WordsOfEveryWidthAndByteOrder) {
     const char* lines;  // after the time line
   } cases[] = {
       {16, 32, true, "\x12\x34\x56\x78\x9A\xBC\xDE\xF0",
-       "when \"0000000000000000\" =>  data <= \"00010010001101000101011001111000\";  -- 0 = 12345678\n"
-       "when \"0000000000000001\" =>  data <= \"10011010101111001101111011110000\";  -- 4 = 9ABCDEF0\n"},
+       "when \"0000000000000000\" =>  data <= \"00010010001101000101011001111000\";  -- 0 = "
+       "12345678\n"
+       "when \"0000000000000001\" =>  data <= \"10011010101111001101111011110000\";  -- 4 = "
+       "9ABCDEF0\n"},
       {16, 32, false, "\x12\x34\x56\x78\x9A\xBC\xDE\xF0",
-       "when \"0000000000000000\" =>  data <= \"01111000010101100011010000010010\";  -- 0 = 78563412\n"
-       "when \"0000000000000001\" =>  data <= \"11110000110111101011110010011010\";  -- 4 = F0DEBC9A\n"},
+       "when \"0000000000000000\" =>  data <= \"01111000010101100011010000010010\";  -- 0 = "
+       "78563412\n"
+       "when \"0000000000000001\" =>  data <= \"11110000110111101011110010011010\";  -- 4 = "
+       "F0DEBC9A\n"},
       {3, 8, true, std::string("\x00\x7F\xA5", 3),
        "when \"000\" =>  data <= \"00000000\";  -- 0 = 0\n"
        "when \"001\" =>  data <= \"01111111\";  -- 1 = 7F\n"
@@ -142,11 +144,13 @@ TEST(EmitRomTable, RefusalsInTheirOrderWithNothingWritten) {
       {16, 0, missing, "Error:  databits is out of range.\n"},
       {16, 64, missing, "Error:  databits is out of range.\n"},
       {16, 8, missing, "Error:  Can't open '" + missing + "'.\n"},
-      {2, 8, too_big, "Error:  ROM image '" + too_big +
-                          "' has 9 words, more than 2 address bits can count (4).\n"},
+      {2, 8, too_big,
+       "Error:  ROM image '" + too_big +
+           "' has 9 words, more than 2 address bits can count (4).\n"},
       // The partial last word counts.
-      {2, 16, too_big, "Error:  ROM image '" + too_big +
-                           "' has 5 words, more than 2 address bits can count (4).\n"},
+      {2, 16, too_big,
+       "Error:  ROM image '" + too_big +
+           "' has 5 words, more than 2 address bits can count (4).\n"},
       {16, 8, folder, "Error:  Can't read '" + folder + "' (Is a directory).\n"},
   };
   write_image("123456789");
@@ -176,7 +180,8 @@ namespace {
 
 // The line of word `index` written plainly from its definition: the address
 // and data as binary digits, the byte offset and the value in "%X" form.
-std::string reference_line(std::uint64_t index, int address_bits, int data_bits, std::uint32_t value) {
+std::string reference_line(std::uint64_t index, int address_bits, int data_bits,
+                           std::uint32_t value) {
   std::string line = "when \"";
   for (int bit = address_bits - 1; bit >= 0; --bit) line += (index >> bit & 1) ? '1' : '0';
   line += "\" =>  data <= \"";
@@ -206,7 +211,8 @@ TEST(EmitRomTable, LongImageMatchesPlainFormatting) {
       }
       emitted e = emit(image_path());
       EXPECT_EQ(e.result, 0);
-      EXPECT_TRUE(without_time(e.text) == expected) << data_bits << " bits, big-endian " << big_endian;
+      EXPECT_TRUE(without_time(e.text) == expected)
+          << data_bits << " bits, big-endian " << big_endian;
     }
   }
 }

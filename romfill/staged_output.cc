@@ -9,13 +9,16 @@ namespace {
 constexpr const char* STAGING_PREFIX = ".trelm-new-";
 constexpr const char* KEPT_COPY_PREFIX = ".trelm-old-";
 
-
 int report_copy_failure(copy_result result, const char* output_path) {
   switch (result) {
-    case copy_result::done: return 0;
-    case copy_result::open_failed: return report_line("Error opening '%s'.", output_path);
-    case copy_result::read_failed: return report_error("Can't read temp file.");
-    case copy_result::write_failed: break;
+    case copy_result::done:
+      return 0;
+    case copy_result::open_failed:
+      return report_line("Error opening '%s'.", output_path);
+    case copy_result::read_failed:
+      return report_error("Can't read temp file.");
+    case copy_result::write_failed:
+      break;
   }
   return report_error("Can't write '%s'.", output_path);
 }
@@ -51,10 +54,10 @@ int rewrite_in_place(staged_output& stage, const char* output_path, const path_f
   copy_result result = copy_file(stage.staging_path, stage.target, -1);
   bool emptied = result != copy_result::done && result != copy_result::open_failed;
   int status = 0;
-  if (emptied && kept[0] != '\0' &&
-      copy_file(kept, stage.target, -1) != copy_result::done) {
-    report_error("Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
-                 output_path, kept);
+  if (emptied && kept[0] != '\0' && copy_file(kept, stage.target, -1) != copy_result::done) {
+    report_error(
+        "Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
+        output_path, kept);
     kept[0] = '\0';  // left for the user
     status = 1;
   } else {
@@ -74,14 +77,20 @@ int replace_file(staged_output& stage, const char* output_path) {
   if (stage.place != staging_place::beside_output || facts.shared)
     return rewrite_in_place(stage, output_path, facts);
   switch (give_attributes(stage.staging_path, facts)) {
-    case attributes_result::given: break;
-    case attributes_result::owner_refused: return rewrite_in_place(stage, output_path, facts);
-    case attributes_result::failed: return report_error("Can't replace '%s'.", output_path);
+    case attributes_result::given:
+      break;
+    case attributes_result::owner_refused:
+      return rewrite_in_place(stage, output_path, facts);
+    case attributes_result::failed:
+      return report_error("Can't replace '%s'.", output_path);
   }
   switch (rename_over(stage.staging_path, stage.target)) {
-    case rename_result::done: return 0;
-    case rename_result::refused: return rewrite_in_place(stage, output_path, facts);
-    case rename_result::failed: break;
+    case rename_result::done:
+      return 0;
+    case rename_result::refused:
+      return rewrite_in_place(stage, output_path, facts);
+    case rename_result::failed:
+      break;
   }
   return report_error("Can't replace '%s'.", output_path);
 }
@@ -113,8 +122,8 @@ void plan_output(const char* output_path, staged_output& stage) {
 }
 
 int open_staged_output(staged_output& stage) {
-  bool renamable = stage.start_facts.kind == path_kind::regular ||
-                   stage.start_facts.kind == path_kind::missing;
+  bool renamable =
+      stage.start_facts.kind == path_kind::regular || stage.start_facts.kind == path_kind::missing;
   stage.place = staging_place::beside_output;
   hold_interrupts();  // until the new file is known to the handler
   if (renamable && stage.target[0] != '\0')

@@ -56,7 +56,8 @@ int apply_value_directive(std::string_view directive, const char* rest, int line
     return 0;
   }
   bool address = is_keyword(directive, "--addrbits");
-  if (value.empty()) return report_missing_value(address ? "--addrbits" : "--databits", line_number);
+  if (value.empty())
+    return report_missing_value(address ? "--addrbits" : "--databits", line_number);
   (address ? settings.address_bits : settings.data_bits) = decimal_value(value);
   return 0;
 }

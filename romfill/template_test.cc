@@ -1,8 +1,8 @@
 #include "romfill/template.h"
 
-#include <gtest/gtest.h>
-
 #include "romfill/test_files.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,11 +53,13 @@ TEST(FillTemplate, LinesOutsideRegionsAreTrimmedAndEndedByOneLineFeed) {
       {std::string(255, 'a') + "\n", std::string(255, 'a') + "\n\n"},
       {std::string(254, 'a') + "\r\n", std::string(254, 'a') + "\n\n"},
       {std::string(254, 'a') + "\n", std::string(254, 'a') + "\n"},
-      {std::string(300, 'b') + "\nc\n", std::string(255, 'b') + "\n" + std::string(45, 'b') + "\nc\n"},
+      {std::string(300, 'b') + "\nc\n",
+       std::string(255, 'b') + "\n" + std::string(45, 'b') + "\nc\n"},
       // A piece boundary inside trailing blanks leaves an empty piece.
       {std::string(250, 'd') + std::string(10, ' ') + "\n", std::string(250, 'd') + "\n\n"},
       // Not a directive as first word: ordinary text; bad widths matter only at a start line.
-      {"x --start_of_rom\n--addrbits 0\n--databits nine\n", "x --start_of_rom\n--addrbits 0\n--databits nine\n"},
+      {"x --start_of_rom\n--addrbits 0\n--databits nine\n",
+       "x --start_of_rom\n--addrbits 0\n--databits nine\n"},
   };
   for (const Case& c : cases) {
     filled f = fill(c.in);
@@ -86,14 +88,17 @@ TEST(FillTemplate, DirectivesAndRegions) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"--addrbits 2\n--DataBits 8 ignored\n  --VARNAME d\n--start_of_rom\nold\n--end_of_rom\nafter\n",
-       std::string("--addrbits 2\n--DataBits 8 ignored\n  --VARNAME d\n--start_of_rom\n") + WORD_8_BIG +
-           "--end_of_rom\nafter\n"},
+      {"--addrbits 2\n--DataBits 8 ignored\n  --VARNAME "
+       "d\n--start_of_rom\nold\n--end_of_rom\nafter\n",
+       std::string("--addrbits 2\n--DataBits 8 ignored\n  --VARNAME d\n--start_of_rom\n") +
+           WORD_8_BIG + "--end_of_rom\nafter\n"},
       // Directives inside a region take effect without being written.
-      {"--start_of_rom  \r\n--addrbits 3\n--databits 16\n--little-endian\n--varname q\n--END_OF_ROM\n"
+      {"--start_of_rom  \r\n--addrbits 3\n--databits 16\n--little-endian\n--varname "
+       "q\n--END_OF_ROM\n"
        "--start_of_rom\n--end_of_rom\n",
        "--start_of_rom\n-- trelm output.  TIME\n"
-       "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = 5AC30000\n"
+       "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
+       "5AC30000\n"
        "--END_OF_ROM\n--start_of_rom\n-- trelm output.  TIME\n"
        "when \"000\" =>  q <= \"1100001101011010\";  -- 0 = C35A\n--end_of_rom\n"},
       // A further start line inside a region gets its own block; without an
@@ -122,8 +127,10 @@ TEST(FillTemplate, DirectiveErrorsNameTheLine) {
       {"\n--varname " + std::string(128, 'n') + "\n",
        "Error:  signal name longer than 127 characters in line 2.\n"},
       {"--addrbits 1\n--start_of_rom\n", "Error:  addrbits is out of range (1).\n"},
-      {"--addrbits 99999999999\n--start_of_rom\n", "Error:  addrbits is out of range (2147483647).\n"},
-      {"--databits +8x\n--addrbits -2\n--start_of_rom\n", "Error:  addrbits is out of range (-2).\n"},
+      {"--addrbits 99999999999\n--start_of_rom\n",
+       "Error:  addrbits is out of range (2147483647).\n"},
+      {"--databits +8x\n--addrbits -2\n--start_of_rom\n",
+       "Error:  addrbits is out of range (-2).\n"},
   };
   for (const Case& c : cases) {
     filled f = fill(c.in);
@@ -137,7 +144,8 @@ TEST(FillTemplate, SettingsStartAtTheirInitialValuesEveryRun) {
   filled f = fill("--start_of_rom\n");
   EXPECT_EQ(f.text,
             "--start_of_rom\n-- trelm output.  TIME\n"
-            "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = 5AC30000\n");
+            "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
+            "5AC30000\n");
 }
 
 }  // namespace

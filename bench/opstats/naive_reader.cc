@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   std::fclose(log);
   std::uint64_t top = 0;
   for (std::uint64_t c : count) top = c > top ? c : top;
-  std::printf("%llu records, top count %llu\n",
-              static_cast<unsigned long long>(total),
+  std::printf("%llu records, top count %llu\n", static_cast<unsigned long long>(total),
               static_cast<unsigned long long>(top));
   return 0;
 }

@@ -28,9 +28,7 @@ struct cpu_state {
   bool carry, zero, negative, overflow;
 };
 
-int word_at(int address) {
-  return memory[address & 0xFFFF] | memory[(address + 1) & 0xFFFF] << 8;
-}
+int word_at(int address) { return memory[address & 0xFFFF] | memory[(address + 1) & 0xFFFF] << 8; }
 
 std::uint8_t set_nz(cpu_state& cpu, std::uint8_t value) {
   cpu.zero = value == 0;
@@ -60,12 +58,34 @@ void branch(cpu_state& cpu, bool taken, std::uint8_t offset) {
 // Operand bytes of each opcode the emulator knows; 0 marks an unknown one.
 int instruction_length(std::uint8_t opcode) {
   switch (opcode) {
-    case 0x9A: case 0xD8: case 0x18: case 0xE8: case 0xC8: case 0x60: case 0x40: case 0xEA:
+    case 0x9A:
+    case 0xD8:
+    case 0x18:
+    case 0xE8:
+    case 0xC8:
+    case 0x60:
+    case 0x40:
+    case 0xEA:
       return 1;
-    case 0xA2: case 0xA0: case 0xA9: case 0xA5: case 0x85: case 0x65: case 0xE6:
-    case 0xE0: case 0xC0: case 0xD0: case 0x90:
+    case 0xA2:
+    case 0xA0:
+    case 0xA9:
+    case 0xA5:
+    case 0x85:
+    case 0x65:
+    case 0xE6:
+    case 0xE0:
+    case 0xC0:
+    case 0xD0:
+    case 0x90:
       return 2;
-    case 0x20: case 0x4C: case 0x8D: case 0xBD: case 0xB9: case 0x7D: case 0x9D:
+    case 0x20:
+    case 0x4C:
+    case 0x8D:
+    case 0xBD:
+    case 0xB9:
+    case 0x7D:
+    case 0x9D:
       return 3;
     default:
       return 0;
@@ -77,29 +97,73 @@ int instruction_length(std::uint8_t opcode) {
 void execute(cpu_state& cpu, std::uint8_t opcode, std::uint8_t lo, std::uint8_t hi) {
   int absolute = lo | hi << 8;
   switch (opcode) {
-    case 0xA2: cpu.x = set_nz(cpu, lo); break;
-    case 0xA0: cpu.y = set_nz(cpu, lo); break;
-    case 0xA9: cpu.a = set_nz(cpu, lo); break;
-    case 0xA5: cpu.a = set_nz(cpu, memory[lo]); break;
-    case 0xBD: cpu.a = set_nz(cpu, memory[(absolute + cpu.x) & 0xFFFF]); break;
-    case 0xB9: cpu.a = set_nz(cpu, memory[(absolute + cpu.y) & 0xFFFF]); break;
-    case 0x85: memory[lo] = cpu.a; break;
-    case 0x8D: memory[absolute] = cpu.a; break;
-    case 0x9D: memory[(absolute + cpu.x) & 0xFFFF] = cpu.a; break;
-    case 0x65: add_with_carry(cpu, memory[lo]); break;
-    case 0x7D: add_with_carry(cpu, memory[(absolute + cpu.x) & 0xFFFF]); break;
-    case 0xE6: memory[lo] = set_nz(cpu, static_cast<std::uint8_t>(memory[lo] + 1)); break;
-    case 0xE8: cpu.x = set_nz(cpu, static_cast<std::uint8_t>(cpu.x + 1)); break;
-    case 0xC8: cpu.y = set_nz(cpu, static_cast<std::uint8_t>(cpu.y + 1)); break;
-    case 0xE0: compare(cpu, cpu.x, lo); break;
-    case 0xC0: compare(cpu, cpu.y, lo); break;
-    case 0xD0: branch(cpu, !cpu.zero, lo); break;
-    case 0x90: branch(cpu, !cpu.carry, lo); break;
-    case 0x9A: cpu.sp = cpu.x; break;
-    case 0xD8: break;  // decimal mode is not emulated; CLD clears it
-    case 0xEA: break;
-    case 0x18: cpu.carry = false; break;
-    case 0x4C: cpu.pc = static_cast<std::uint16_t>(absolute); break;
+    case 0xA2:
+      cpu.x = set_nz(cpu, lo);
+      break;
+    case 0xA0:
+      cpu.y = set_nz(cpu, lo);
+      break;
+    case 0xA9:
+      cpu.a = set_nz(cpu, lo);
+      break;
+    case 0xA5:
+      cpu.a = set_nz(cpu, memory[lo]);
+      break;
+    case 0xBD:
+      cpu.a = set_nz(cpu, memory[(absolute + cpu.x) & 0xFFFF]);
+      break;
+    case 0xB9:
+      cpu.a = set_nz(cpu, memory[(absolute + cpu.y) & 0xFFFF]);
+      break;
+    case 0x85:
+      memory[lo] = cpu.a;
+      break;
+    case 0x8D:
+      memory[absolute] = cpu.a;
+      break;
+    case 0x9D:
+      memory[(absolute + cpu.x) & 0xFFFF] = cpu.a;
+      break;
+    case 0x65:
+      add_with_carry(cpu, memory[lo]);
+      break;
+    case 0x7D:
+      add_with_carry(cpu, memory[(absolute + cpu.x) & 0xFFFF]);
+      break;
+    case 0xE6:
+      memory[lo] = set_nz(cpu, static_cast<std::uint8_t>(memory[lo] + 1));
+      break;
+    case 0xE8:
+      cpu.x = set_nz(cpu, static_cast<std::uint8_t>(cpu.x + 1));
+      break;
+    case 0xC8:
+      cpu.y = set_nz(cpu, static_cast<std::uint8_t>(cpu.y + 1));
+      break;
+    case 0xE0:
+      compare(cpu, cpu.x, lo);
+      break;
+    case 0xC0:
+      compare(cpu, cpu.y, lo);
+      break;
+    case 0xD0:
+      branch(cpu, !cpu.zero, lo);
+      break;
+    case 0x90:
+      branch(cpu, !cpu.carry, lo);
+      break;
+    case 0x9A:
+      cpu.sp = cpu.x;
+      break;
+    case 0xD8:
+      break;  // decimal mode is not emulated; CLD clears it
+    case 0xEA:
+      break;
+    case 0x18:
+      cpu.carry = false;
+      break;
+    case 0x4C:
+      cpu.pc = static_cast<std::uint16_t>(absolute);
+      break;
     case 0x20:
       push(cpu, static_cast<std::uint8_t>((cpu.pc - 1) >> 8));
       push(cpu, static_cast<std::uint8_t>(cpu.pc - 1));
@@ -156,9 +220,10 @@ int run(std::FILE* log) {
     cpu.pc = static_cast<std::uint16_t>(at + length);
     execute(cpu, opcode, record[1], record[2]);
     if (cpu.pc == at) {
-      std::printf("trace6502: %ld instructions from $%04X to the halt loop at $%04X;"
-                  " word at $%04X = %d\n",
-                  count, word_at(RESET_VECTOR), at, RESULT_ADDRESS, word_at(RESULT_ADDRESS));
+      std::printf(
+          "trace6502: %ld instructions from $%04X to the halt loop at $%04X;"
+          " word at $%04X = %d\n",
+          count, word_at(RESET_VECTOR), at, RESULT_ADDRESS, word_at(RESULT_ADDRESS));
       return 0;
     }
   }
