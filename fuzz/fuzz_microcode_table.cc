@@ -7,6 +7,7 @@
 #include "fuzz/reference_cells.h"
 #include "microcode/catalogue.h"
 #include "microcode/checks.h"
+#include "microcode/summary_writer.h"
 #include "microcode/table.h"
 #include "microcode/verilog_writer.h"
 

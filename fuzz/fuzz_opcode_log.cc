@@ -60,6 +60,7 @@ std::string expected_report(const opcode_tally& tally) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  capture_stdout();
   for (const opcode_name& entry : opcode_names) {
     FUZZ_CHECK(names[entry.opcode] == nullptr);
     names[entry.opcode] = entry.name;
@@ -88,18 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::FILE* log = open_memory_input(bytes);
   opcode_tally streamed;
   clear_tally(&streamed);
-  memory_output messages;
-  FUZZ_CHECK(count_log(log, "log", &streamed, messages.file) == 0);
+  begin_stdout();
+  FUZZ_CHECK(count_log(log, "log", &streamed) == 0);
   std::fclose(log);
-  FUZZ_CHECK(messages.text().empty());
+  FUZZ_CHECK(end_stdout().empty());
   FUZZ_CHECK(std::memcmp(&streamed, &whole, sizeof whole) == 0);
 
-  memory_output report;
-  int result = write_report(&whole, report.file);
+  begin_stdout();
+  int result = write_report(&whole);
+  const std::string report = end_stdout();
   if (whole.total == 0) {
-    FUZZ_CHECK(result == 1 && report.text() == "Error:  No instructions to count.\n");
+    FUZZ_CHECK(result == 1 && report == "Error:  No instructions to count.\n");
   } else {
-    FUZZ_CHECK(result == 0 && report.text() == expected_report(whole));
+    FUZZ_CHECK(result == 0 && report == expected_report(whole));
   }
   return 0;
 }
