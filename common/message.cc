@@ -5,22 +5,29 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+void put_line(const char* prefix, const char* format, va_list arguments) {
+  std::fputs(prefix, stdout);
+  std::vprintf(format, arguments);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
 int report_error(const char* format, ...) {
-  std::fputs("Error:  ", stdout);
   va_list arguments;
   va_start(arguments, format);
-  std::vprintf(format, arguments);
+  put_line("Error:  ", format, arguments);
   va_end(arguments);
-  std::fputc('\n', stdout);
   return 1;
 }
 
 int report_line(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  std::vprintf(format, arguments);
+  put_line("", format, arguments);
   va_end(arguments);
-  std::fputc('\n', stdout);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 # with a visible reason without it; CI runs them as root.
 source "$(dirname "$0")/lib.sh"
 trelm=$(realpath "$1")
+fixture=$(cd "$(dirname "$0")/../romfill/three_words" && pwd)
 cd "$scratch"
 # trelm's files in the temporary folder go here, apart from other tests'.
 export TMPDIR=$scratch/tmp
@@ -15,20 +16,12 @@ is_root=false
 [ "$(id -u)" = 0 ] && is_root=true
 as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
-printf '\x01\x02\x03' > rom.bin
-printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\nend\n' > t.vhd
+# A three-byte image, a template for it and the filled text, its time line
+# as without_time leaves it.
+cp "$fixture/rom.bin" "$fixture/template.vhd" .
+cp template.vhd t.vhd
 cp t.vhd t.orig
-cat > filled.expected <<'END'
---addrbits 2
---databits 8
---start_of_rom
--- trelm output.
-when "00" =>  data <= "00000001";  -- 0 = 1
-when "01" =>  data <= "00000010";  -- 1 = 2
-when "10" =>  data <= "00000011";  -- 2 = 3
---end_of_rom
-end
-END
+cp "$fixture/filled.vhd" filled.expected
 
 without_time() { sed 's/-- trelm output\.  .*/-- trelm output./' "$1"; }
 # filled NAME FILE [PREFIX_FILE]: FILE holds the filled text, after PREFIX_FILE's text.

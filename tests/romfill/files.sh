@@ -4,9 +4,10 @@
 # be replaced (tests/faults/trelm_output_kinds.sh has every kind of output
 # and interrupted runs). Usage: files.sh TRELM
 set -u
-trelm=$1
+trelm=$(realpath "$1")
 scratch=$(mktemp -d)
 trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+fixture=$(cd "$(dirname "$0")/three_words" && pwd)
 cd "$scratch"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -23,19 +24,10 @@ no_staging_left() {
   [ -z "$leftovers" ] || fail "$1: staging files left: $leftovers"
 }
 
-printf '\x01\x02\x03' > rom.bin
-printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\nend\n' > template.vhd
-cat > expected.vhd <<'END'
---addrbits 2
---databits 8
---start_of_rom
--- trelm output.
-when "00" =>  data <= "00000001";  -- 0 = 1
-when "01" =>  data <= "00000010";  -- 1 = 2
-when "10" =>  data <= "00000011";  -- 2 = 3
---end_of_rom
-end
-END
+# A three-byte image, a template for it and the filled text, its time line
+# as without_time leaves it.
+cp "$fixture/rom.bin" "$fixture/template.vhd" .
+cp "$fixture/filled.vhd" expected.vhd
 
 # In place, twice: the second run drops the first table and writes the same.
 cp template.vhd inplace.vhd
