@@ -106,6 +106,26 @@ filled "hard link" linked.vhd
 filled "hard link, other name" other_name.vhd
 [ "$(stat -c %h linked.vhd)" = 2 ] || fail "hard link: the names were split"
 
+# --- The same regular outputs for an ordinary user, in a folder of its own.
+if $is_root; then
+  mkdir users_own; cp rom.bin t.vhd users_own/; chown -R nobody:nogroup users_own
+  run_user() { (cd users_own && "${as_nobody[@]}" "$trelm" "$@"); }
+  printf 'old\n' > "users_own/$long"; printf 'old\n' > users_own/private.vhd
+  chmod 600 users_own/private.vhd; ln users_own/private.vhd users_own/link2.vhd
+  chown nobody:nogroup "users_own/$long" users_own/private.vhd
+  run_tool user_long run_user rom.bin t.vhd "$long"
+  result user_long 0 ""
+  filled "ordinary user, 250-character name" "users_own/$long"
+  run_tool user_linked run_user rom.bin t.vhd private.vhd
+  result user_linked 0 ""
+  filled "ordinary user, hard-linked mode 600" users_own/private.vhd
+  filled "ordinary user, the other link" users_own/link2.vhd
+  [ "$(stat -c %U:%a users_own/private.vhd)" = nobody:600 ] ||
+    fail "ordinary user: became $(stat -c %U:%a users_own/private.vhd)"
+else
+  skip "ordinary user rows: need root to run as nobody"
+fi
+
 # --- Another owner, sticky folders, a bind-mounted file: root only.
 if $is_root; then
   printf 'old\n' > users.vhd; chown nobody:nogroup users.vhd; chmod 4755 users.vhd
