@@ -8,7 +8,8 @@
 
 namespace {
 
-char ring[RING_BUFFERS][RING_BUFFER_SIZE];
+alignas(
+    4096) char ring[RING_BUFFERS][RING_BUFFER_SIZE];  // page-aligned: the kernel copies whole pages
 
 struct block_ring {
   std::FILE* file;
