@@ -1,9 +1,9 @@
 #include "microcode/table.h"
 
+#include "common/line_reader.h"
 #include "common/message.h"
 #include "common/text.h"
 
-#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -20,15 +20,6 @@ bool split_left_quote_open = false;
 // spreadsheet writes after a wide used range can be dropped before it has
 // to fit a row.
 constexpr std::size_t PHYSICAL_LINE_SIZE = 1 << 20;
-constexpr std::size_t READ_BLOCK_SIZE = 1 << 16;
-
-struct line_reader {
-  std::FILE* file;
-  std::size_t at, end;
-  int error;  // errno of a failed read
-  char block[READ_BLOCK_SIZE];
-};
-
 line_reader reader;
 char physical_line[PHYSICAL_LINE_SIZE];
 
@@ -49,29 +40,14 @@ char header_separator(const char* line) {
 // Reads one physical line, line feed included, into physical_line as far as
 // it fits; returns its whole length, 0 at the end of the input.
 std::size_t read_physical_line() {
-  std::size_t length = 0;
-  for (;;) {
-    if (reader.at == reader.end) {
-      reader.at = 0;
-      errno = 0;
-      reader.end = std::fread(reader.block, 1, READ_BLOCK_SIZE, reader.file);
-      if (reader.end == 0) {
-        reader.error = errno;
-        return length;
-      }
-    }
-    const char* start = reader.block + reader.at;
-    std::size_t left = reader.end - reader.at;
-    const char* line_feed = static_cast<const char*>(std::memchr(start, '\n', left));
-    std::size_t piece = line_feed != nullptr ? std::size_t(line_feed - start) + 1 : left;
-    if (length < PHYSICAL_LINE_SIZE) {
-      std::size_t room = PHYSICAL_LINE_SIZE - length;
-      std::memcpy(physical_line + length, start, piece < room ? piece : room);
-    }
-    length += piece;
-    reader.at += piece;
-    if (line_feed != nullptr) return length;
+  std::size_t length = read_line(reader, physical_line, PHYSICAL_LINE_SIZE);
+  if (length < PHYSICAL_LINE_SIZE || physical_line[length - 1] == '\n') return length;
+  char rest[LINE_SIZE];  // what does not fit is only counted
+  for (std::size_t got; (got = read_line(reader, rest, sizeof rest)) != 0;) {
+    length += got;
+    if (rest[got - 1] == '\n') break;
   }
+  return length;
 }
 
 // The length of `line` without the empty cells at its end: cells of blanks
@@ -224,9 +200,7 @@ char* split_cell(char* text) {
 int read_table_file(std::FILE* file, const char* path) {
   table.row_count = 0;
   table.header_separator = ',';
-  reader.file = file;
-  reader.at = reader.end = 0;
-  reader.error = 0;
+  start_reading(reader, file);
   while (table.row_count < MAXROWS) {
     table_row& row = table.rows[table.row_count];
     bool got;

@@ -100,13 +100,21 @@ void count_piece(unsigned i) {
   }
 }
 
+// Counts the whole log as one piece from `begin` (0, or READ_HERE for a
+// stream) on this thread. Returns the number of pieces: 1.
+unsigned count_on_this_thread(std::FILE* log, std::uint64_t begin) {
+  readers[0] = {log, begin, TO_THE_END, {}, 0};
+  count_piece(0);
+  return 1;
+}
+
 // Cuts a regular log of `size` bytes into pieces of whole read blocks, one
 // per core, and counts them on threads of their own. Returns the number of
-// pieces; 1 when a single thread is better.
+// pieces.
 unsigned count_in_pieces(std::FILE* log, std::uint64_t size) {
   unsigned cores = std::thread::hardware_concurrency();
   unsigned threads = cores < 1 ? 1 : cores > READERS_MAX ? READERS_MAX : cores;
-  if (threads == 1) return 1;
+  if (threads == 1) return count_on_this_thread(log, 0);
   std::uint64_t piece = (size / threads + READ_BLOCK_BYTES) / READ_BLOCK_BYTES * READ_BLOCK_BYTES;
   unsigned pieces = 0;
   for (std::uint64_t begin = 0; begin < size; begin += piece) {
@@ -141,15 +149,15 @@ std::size_t count_records(const unsigned char* data, std::size_t size, opcode_ta
 
 int count_log(std::FILE* log, const char* path, opcode_tally* tally) {
   std::uint64_t size;
-  unsigned readers_used = 1;
-  if (regular_stream(log, &size)) {
-    readers_used = size < PIECES_MIN_BYTES ? 1 : count_in_pieces(log, size);
-    if (readers_used == 1) readers[0] = {log, 0, TO_THE_END, {}, 0};
-  } else {
+  unsigned readers_used;
+  if (!regular_stream(log, &size)) {
     enlarge_pipe(log, PIPE_BUFFER_BYTES);
-    readers[0] = {log, READ_HERE, 0, {}, 0};
+    readers_used = count_on_this_thread(log, READ_HERE);
+  } else if (size < PIECES_MIN_BYTES) {
+    readers_used = count_on_this_thread(log, 0);
+  } else {
+    readers_used = count_in_pieces(log, size);
   }
-  if (readers_used == 1) count_piece(0);
   int error = 0;
   for (unsigned i = 0; i < readers_used; ++i) {
     if (error == 0) error = readers[i].error;

@@ -89,10 +89,8 @@ int report_too_many_words(const char* rom_path, std::uint64_t words, bool more, 
 }
 
 // An image too big for the address bits is refused before anything is
-// written when its size is known in advance (a regular file).
-int check_image_size(const char* rom_path, std::FILE* image, int word_bytes, int address_bits) {
-  std::uint64_t bytes;
-  if (!regular_stream(image, &bytes)) return 0;
+// written when its size of `bytes` is known in advance (a regular file).
+int check_image_size(const char* rom_path, std::uint64_t bytes, int word_bytes, int address_bits) {
   std::uint64_t words = (bytes + word_bytes - 1) / word_bytes;
   if (words <= 1ull << address_bits) return 0;
   return report_too_many_words(rom_path, words, false, address_bits);
@@ -209,10 +207,9 @@ std::FILE* open_image(const char* rom_path) {
   return std::fopen(spool.complete ? spool.path : rom_path, "rb");
 }
 
-// Starts the spool file when `image` is a stream read for the first time.
-int start_spool(std::FILE* image) {
-  std::uint64_t size;
-  if (spool.complete || regular_stream(image, &size)) return 0;
+// Starts the spool file for a stream read for the first time.
+int start_spool() {
+  if (spool.complete) return 0;
   hold_interrupts();  // until the new file is known to the handler
   spool.writing = create_private_file(nullptr, ".trelm-image-", false, spool.path);
   if (spool.writing != nullptr) remove_on_interrupt(IMAGE_SPOOL_SLOT, spool.path);
@@ -270,8 +267,11 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
   std::FILE* image = open_image(rom_path);
   if (image == nullptr) return report_error("Can't open '%s'.", rom_path);
   const int word_bytes = settings.data_bits / 8;
-  if (check_image_size(rom_path, image, word_bytes, settings.address_bits) != 0 ||
-      start_spool(image) != 0) {
+  std::uint64_t bytes;
+  int refused = regular_stream(image, &bytes)
+                    ? check_image_size(rom_path, bytes, word_bytes, settings.address_bits)
+                    : start_spool();
+  if (refused != 0) {
     std::fclose(image);
     return 1;
   }

@@ -116,9 +116,9 @@ int deliver(staged_output& stage, const char* output_path) {
 void plan_output(const char* output_path, staged_output& stage) {
   stage.file = nullptr;
   stage.staging_path[0] = '\0';
-  stage.start_facts = look_at(output_path);
+  // The chain of links stops at a descriptor's name, which look_at knows.
   if (!resolve_links(output_path, stage.target)) std::strcpy(stage.target, "");
-  if (stage.start_facts.kind != path_kind::descriptor) stage.start_facts = look_at(stage.target);
+  stage.start_facts = look_at(stage.target);
 }
 
 int open_staged_output(staged_output& stage) {

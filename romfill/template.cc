@@ -1,10 +1,10 @@
 #include "romfill/template.h"
 
+#include "common/line_reader.h"
 #include "common/message.h"
 #include "common/text.h"
 #include "romfill/rom_table.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -103,35 +103,9 @@ int obey_directive(template_pass& pass, const char* line) {
 }
 
 // The template is read in pieces of at most TEMPLATE_LINE_SIZE - 1 bytes,
-// each ending at a line feed or where it is full. Unlike fgets, a piece
-// knows its length, so a line holding a zero byte still counts as a line.
-struct piece_reader {
-  std::FILE* file;
-  std::size_t at, end;
-  int error;  // errno of the last read
-  char block[TEMPLATE_BLOCK_SIZE];
-};
-
-// The next piece into `piece`, zero-terminated; its length, 0 at the end.
-std::size_t read_piece(piece_reader& reader, char* piece) {
-  std::size_t length = 0;
-  while (length < TEMPLATE_LINE_SIZE - 1) {
-    if (reader.at == reader.end) {
-      reader.at = 0;
-      errno = 0;
-      reader.end = std::fread(reader.block, 1, TEMPLATE_BLOCK_SIZE, reader.file);
-      reader.error = errno;
-      if (reader.end == 0) break;
-    }
-    char c = reader.block[reader.at++];
-    piece[length++] = c;
-    if (c == '\n') break;
-  }
-  piece[length] = '\0';
-  return length;
-}
-
-piece_reader template_reader;
+// each ending at a line feed or where it is full; a piece knows its length,
+// so a line holding a zero byte still counts as a line.
+line_reader template_reader;
 
 // A UTF-8 byte-order mark at the start of the template is copied as it is
 // and does not hide a directive on the first line.
@@ -150,13 +124,15 @@ int fill_template(const char* rom_path, std::FILE* template_file, const char* te
                   std::FILE* out, const char* output_path) {
   reset_rom_settings();
   template_pass pass = {rom_path, out, output_path, false, 1};
-  piece_reader& reader = template_reader;
-  reader.file = template_file;
-  reader.at = reader.end = 0;
+  line_reader& reader = template_reader;
+  start_reading(reader, template_file);
   char piece[TEMPLATE_LINE_SIZE];
   int result = 0;
   std::size_t length;
-  for (bool first = true; result == 0 && (length = read_piece(reader, piece)) != 0; first = false) {
+  for (bool first = true;
+       result == 0 && (length = read_line(reader, piece, TEMPLATE_LINE_SIZE - 1)) != 0;
+       first = false) {
+    piece[length] = '\0';
     bool ends_line = piece[length - 1] == '\n';
     char* line = first ? piece + copy_byte_order_mark(piece, out) : piece;
     trim_trailing(line);

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-constexpr int TEMPLATE_BLOCK_SIZE = 1 << 16;  // how much of it one read takes
-
 // Reads the whole template from `template_file` and writes the filled text
 // to `out`. The paths only name the files in messages. Settings start at
 // their initial values. Returns 0, or 1 after printing one error line.

@@ -1,0 +1,22 @@
+// A text file read in large blocks and handed out a line at a time, each
+// line with the length it really has, zero bytes included (unlike fgets).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+constexpr std::size_t LINE_READER_BLOCK_SIZE = std::size_t{1} << 16;
+
+struct line_reader {
+  std::FILE* file;
+  std::size_t at, end;  // the unread part of `block`
+  int error;            // errno of a read that failed, 0 if none
+  char block[LINE_READER_BLOCK_SIZE];
+};
+
+void start_reading(line_reader& reader, std::FILE* file);
+
+// Copies the next bytes into `line`, up to and including a line feed, at
+// most `capacity` of them; returns how many, 0 at the end of the input. A
+// longer line goes on in the next call.
+std::size_t read_line(line_reader& reader, char* line, std::size_t capacity);
