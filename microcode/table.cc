@@ -66,9 +66,10 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
   }
 }
 
-// Puts the physical line of `length` bytes into `row_line`: a long line
-// without its empty trailing cells, if that makes it fit. Returns 1 after a
-// message when it does not.
+// Puts the physical line of `length` bytes into `row_line` without its line
+// end, which the cells never hold: a long line also without its empty
+// trailing cells, if that makes it fit. Returns 1 after a message when it
+// does not.
 int fit_line(std::size_t length, char* row_line, std::size_t* stored, int line_number) {
   std::size_t content = length;
   if (content != 0 && physical_line[content - 1] == '\n') --content;
@@ -83,7 +84,6 @@ int fit_line(std::size_t length, char* row_line, std::size_t* stored, int line_n
   if (std::memchr(physical_line, '\0', content) != nullptr)
     return report_error("line %d: the line holds a zero byte.", line_number);
   std::memcpy(row_line, physical_line, content);
-  if (line_end != 0) row_line[content++] = '\n';
   row_line[content] = '\0';
   *stored = content;
   return 0;
@@ -99,7 +99,7 @@ int report_open_quote(int line_number, int column) {
 // Cuts a stored line into its cells; 1 after a message when a quoted cell
 // does not end on the line.
 int split_row(table_row& row, std::size_t length, int line_number) {
-  // The line end and trailing blanks go; split_cell maps the cells to upper case.
+  // Trailing blanks go; split_cell maps the cells to upper case.
   while (length != 0 && is_white(row.line[length - 1])) --length;
   row.line[length] = '\0';
   row.cells[0] = split_cell(row.line);
