@@ -51,6 +51,11 @@ done
 built=$SECONDS
 
 wine_home=$(mktemp -d)
+# Wine turns the UTF-8 names of the Unix side into the ANSI code page only in
+# a UTF-8 locale; a fresh machine often has none set (then "café" reaches the
+# program as other bytes). C.UTF-8 gives code page 1252, as a Western
+# Windows has.
+export LC_ALL=C.UTF-8
 export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
