@@ -21,10 +21,11 @@ long long decimal_prefix(const char* text, long long limit, const char** end) {
     *end = text;
     return 0;
   }
+  long long bound = negative ? limit + 1 : limit;  // as int's range is
   long long value = 0;
   for (; is_digit(*at); ++at) {
     int digit = *at - '0';
-    value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    value = value > (bound - digit) / 10 ? bound : value * 10 + digit;
   }
   *end = at;
   return negative ? -value : value;

@@ -75,7 +75,8 @@ int parse_opcode(const char* text);
 // What a step cell holds: a decimal number (leading blanks and a sign
 // allowed, and a fraction of zeros such as "2.00", which some exporters
 // write for numeric cells), nothing, or anything else. Magnitudes beyond
-// STEP_LIMIT read as STEP_LIMIT, so that no text can overflow.
+// STEP_LIMIT are held to STEP_LIMIT (-STEP_LIMIT - 1 below), so that no
+// text can overflow.
 enum class step_kind { number, empty, not_a_number };
 constexpr int STEP_LIMIT = 1000000;
 step_kind read_step(const char* text, int* step);

@@ -274,7 +274,7 @@ TEST(ReadStep, DecimalNumbersOnly) {
       {"1.5", step_kind::not_a_number, 0},
       {"+", step_kind::not_a_number, 0},
       {"99999999999999999999", step_kind::number, STEP_LIMIT},
-      {"-99999999999999999999", step_kind::number, -STEP_LIMIT},
+      {"-99999999999999999999", step_kind::number, -STEP_LIMIT - 1},
   };
   for (const auto& c : cases) {
     int value = -99;
