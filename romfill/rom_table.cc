@@ -217,13 +217,14 @@ int start_spool() {
   return spool.writing == nullptr ? report_line("Error opening temp file.") : 0;
 }
 
-int finish_spool() {
+// Closes the spool, which is complete only when the whole image reached it.
+int finish_spool(bool image_read) {
   if (spool.writing == nullptr) return 0;
   bool written = std::fflush(spool.writing) == 0 && !std::ferror(spool.writing);
   written = std::fclose(spool.writing) == 0 && written;
   spool.writing = nullptr;
-  spool.complete = written;
-  return written ? 0 : report_error("Can't write temp file.");
+  spool.complete = image_read && written;
+  return !image_read || written ? 0 : report_error("Can't write temp file.");
 }
 
 // Writes one line per word of the open image; 1 after an error message.
@@ -282,6 +283,6 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
   int result = put_word_lines(layout, rom_path, image, settings.big_endian);
   bool written = finish_blocks(result == 0);
   std::fclose(image);
-  if (finish_spool() != 0 || result != 0) return 1;
+  if (finish_spool(result == 0) != 0 || result != 0) return 1;
   return written ? 0 : report_error("Can't write the ROM table.");
 }

@@ -165,6 +165,8 @@ TEST(EmitRomTable, RefusalsInTheirOrderWithNothingWritten) {
 
 TEST(EmitRomTable, SecondCallStartsClean) {
   set(2, 8, true);
+  // A stream that fails part-way leaves no spool behind for the next call.
+  EXPECT_EQ(emit(std::filesystem::temp_directory_path().string()).result, 1);
   write_image("\x01\x02\x03\x04\x05");
   EXPECT_EQ(emit(image_path()).result, 1);
   write_image("\x07");
