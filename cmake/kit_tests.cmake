@@ -1,7 +1,7 @@
 # Test registration shared by every folder.
 
 # kit_unit_test(NAME SOURCE... LIBS lib...): a GoogleTest program whose tests
-# are registered one by one with CTest.
+# are registered one by one with CTest, and once more all together.
 function(kit_unit_test name)
   if(NOT KIT_UNIT_TESTS)
     return()
@@ -10,6 +10,11 @@ function(kit_unit_test name)
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." PROPERTIES LABELS unit)
+  # All of them in one process as well, in their order: the programs call the
+  # same procedures several times in one run (trelm once per region), so state
+  # left behind by one call must not change the next.
+  add_test(NAME ${name}.in_one_process COMMAND ${name})
+  set_tests_properties(${name}.in_one_process PROPERTIES LABELS unit)
 endfunction()
 
 # kit_cases(TOOL): one CTest test per folder below tests/cases/TOOL; each runs
