@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Fills a template from a 16 MiB image at databits 8 (about 1.2 GB of VHDL)
-# and at databits 32, each to a new file, and times trelm side by side in
-# one hyperfine run with the bare cost of its output: write_bytes writing as
-# many bytes from memory to a new file in the same folder (outputs removed
-# before every run). Prints the ratios, then trelm's peak memory on a 1 MiB
-# and a 16 MiB image.
+# and at databits 32, each to a new file, and times trelm side by side with
+# the bare cost of its output: write_bytes writing as many bytes from memory
+# to a new file in the same folder. Prints the ratios, then trelm's peak
+# memory on a 1 MiB and a 16 MiB image. RUNS sets the rounds (default 9).
 #
 # Usage: bench.sh BUILD_DIR [WORK_FOLDER]
 # WORK_FOLDER (default: $TMPDIR or /tmp) needs about 3 GB of free space; the
@@ -26,16 +25,38 @@ printf -- '--addrbits 22\n--databits 32\n--start_of_rom\n--end_of_rom\n' > t32.v
 bytes8=$(stat -c %s out8.vhd)
 bytes32=$(stat -c %s out32.vhd)
 
-hyperfine -N --warmup 1 --runs "${RUNS:-7}" --export-csv times.csv \
-  -n trelm8 --prepare 'rm -f out8.vhd' "$trelm image16.bin t8.vhd out8.vhd" \
-  -n write8 --prepare 'rm -f w8.out' "./write_bytes $bytes8 w8.out" \
-  -n trelm32 --prepare 'rm -f out32.vhd' "$trelm image16.bin t32.vhd out32.vhd" \
-  -n write32 --prepare 'rm -f w32.out' "./write_bytes $bytes32 w32.out"
-awk -F, -v b8="$bytes8" -v b32="$bytes32" 'NR > 1 { median[$1] = $4 }
-  END {
-    printf "databits 8:  %d bytes, trelm %.2f times the bare write\n", b8, median["trelm8"] / median["write8"]
-    printf "databits 32: %d bytes, trelm %.2f times the bare write\n", b32, median["trelm32"] / median["write32"]
-  }' times.csv
+# Rounds of trelm, write, write, trelm, so that drift of the machine's speed
+# and the order within a pair weigh on both sides alike; each round gives one
+# ratio, and the median of the rounds is printed with their spread. Before
+# every run all outputs are removed (untimed): their pages were never
+# written back, so each run starts with no dirty pages.
+now() { date +%s%N; }
+timed() {  # timed COMMAND...: nanoseconds
+  rm -f out8.vhd out32.vhd w.out
+  local start end
+  start=$(now)
+  "$@"
+  end=$(now)
+  echo $((end - start))
+}
+rounds() {  # rounds BYTES TEMPLATE OUTPUT: one ratio per line
+  local i t1 w1 w2 t2
+  for ((i = 0; i < ${RUNS:-9}; i++)); do
+    t1=$(timed "$trelm" image16.bin "$2" "$3")
+    w1=$(timed ./write_bytes "$1" w.out)
+    w2=$(timed ./write_bytes "$1" w.out)
+    t2=$(timed "$trelm" image16.bin "$2" "$3")
+    awk -v t=$((t1 + t2)) -v w=$((w1 + w2)) 'BEGIN { printf "%.3f\n", t / w }'
+  done
+}
+median() {
+  sort -n | awk '{ r[NR] = $1 } END {
+    m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+    printf "%.2f times the bare write (median of %d rounds; %.2f to %.2f)", m, NR, r[1], r[NR] }'
+}
+echo "databits 8:  $bytes8 bytes, trelm $(rounds "$bytes8" t8.vhd out8.vhd | median)"
+echo "databits 32: $bytes32 bytes, trelm $(rounds "$bytes32" t32.vhd out32.vhd | median)"
+rm -f out8.vhd out32.vhd w.out
 
 peak_kb() { /usr/bin/time -f %M "$trelm" "$1" t8.vhd peak.vhd 2>&1 >/dev/null; }
 small=$(peak_kb image1.bin)
