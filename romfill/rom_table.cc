@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "common/message.h"
 #include "common/text.h"
-#include "romfill/block_writer.h"
+#include "romfill/batch_ring.h"
 
 #include <bit>
 #include <cerrno>
@@ -22,24 +22,14 @@ void reset_rom_settings() {
 
 namespace {
 
-// The largest multiple of 12 within 64 KiB: a multiple of every word size
-// (1 to 4 bytes), so that no word is split between blocks.
-constexpr std::size_t READ_BLOCK_SIZE = (1 << 16) / 12 * 12;
 constexpr int HEX_DIGITS_MAX = 16;       // of a byte offset (64 bits)
 constexpr int VALUE_HEX_DIGITS_MAX = 8;  // of a 32-bit word
 constexpr std::size_t COPY_CHUNK = 32;
 constexpr std::size_t OFFSET_TAIL = sizeof " = " - 1;  // what follows the offset in the prefix
+constexpr std::size_t TIME_LINE_SIZE = TEMPLATE_LINE_SIZE + sizeof "-- trelm output.  " + 32;
 constexpr std::size_t LINE_PREFIX_SIZE = TEMPLATE_LINE_SIZE + SIGNAL_NAME_SIZE +
                                          2 * BINARY_DIGITS_MAX + HEX_DIGITS_MAX +
                                          sizeof "when \"\" =>   <= \"\";  --  = ";
-
-unsigned char read_block[READ_BLOCK_SIZE];
-
-void put_text(const char* text) {
-  std::size_t length = std::strlen(text);
-  std::memcpy(room_for(length), text, length);
-  use_room(length);
-}
 
 // Upper-case hexadecimal without leading zeros, as "%X" writes it.
 char* write_hex(char* out, std::uint64_t value) {
@@ -96,18 +86,21 @@ int check_image_size(const char* rom_path, std::uint64_t bytes, int word_bytes, 
   return report_too_many_words(rom_path, words, false, address_bits);
 }
 
-void put_time_line(const char* indentation) {
+// The first line of a table: when it was made.
+std::size_t make_time_line(const char* indentation, char* line) {
   std::time_t now = std::time(nullptr);
   const char* text = std::ctime(&now);  // 24 characters and a line feed
-  put_text(indentation);
-  put_text("-- trelm output.  ");
-  put_text(text != nullptr ? text : "(unknown time)\n");
+  int length = std::snprintf(line, TIME_LINE_SIZE, "%s-- trelm output.  %s", indentation,
+                             text != nullptr ? text : "(unknown time)\n");
+  return static_cast<std::size_t>(length);
 }
 
 // Every `when` line has the same frame, so each line is a copy of a prefix
 // kept up to date in place (the address digits counted up, the offset's
 // last digit stepped), with the data digits put together from the digits of
-// each byte, followed by the value. A big image makes a billion bytes of text.
+// each byte, followed by the value. A big image makes a billion bytes of
+// text, formatted in batches of words on several threads: each batch starts
+// from a copy of the prefix moved to its first word.
 struct line_layout {
   char prefix[LINE_PREFIX_SIZE + COPY_CHUNK];  // indentation ... "\";  -- " offset " = "
   std::size_t prefix_length;
@@ -171,17 +164,29 @@ void copy_in_chunks(char* to, const char* from, std::size_t length) {
     std::memcpy(to + done, from + done, COPY_CHUNK);
 }
 
-void put_word_line(line_layout& layout, std::uint32_t value) {
+// Moves the layout to the line of word `index`.
+void move_to_word(line_layout& layout, std::uint64_t index) {
+  char digits[BINARY_DIGITS_MAX + 1];
+  to_binary(static_cast<std::uint32_t>(index), layout.address_bits, digits);
+  std::memcpy(layout.prefix + layout.address_at, digits, layout.address_bits);
+  layout.offset = index * layout.word_bytes;
+  write_offset(layout);
+}
+
+// The longest line the layout can give, with room for the chunked copy.
+std::size_t longest_line(const line_layout& layout) {
+  return layout.offset_at + HEX_DIGITS_MAX + OFFSET_TAIL + VALUE_HEX_DIGITS_MAX + 1 + COPY_CHUNK;
+}
+
+// Writes the line of one word at `out` and returns its end.
+char* put_word_line(line_layout& layout, char* out, std::uint32_t value) {
   // The prefix copied in whole chunks, the value and the line feed.
-  char* const start = room_for(layout.prefix_length + COPY_CHUNK + VALUE_HEX_DIGITS_MAX + 1);
-  char* out = start;
   copy_in_chunks(out, layout.prefix, layout.prefix_length);
   char* data = out + layout.data_at;
   for (int byte = layout.word_bytes - 1; byte >= 0; --byte, data += 8)
     std::memcpy(data, byte_digits[(value >> 8 * byte) & 255u], 8);
   out = write_hex(out + layout.prefix_length, value);
   *out++ = '\n';
-  use_room(static_cast<std::size_t>(out - start));
 
   count_up(layout.prefix + layout.address_at, layout.address_bits);
   layout.offset += layout.word_bytes;
@@ -190,6 +195,43 @@ void put_word_line(line_layout& layout, std::uint32_t value) {
     layout.prefix[layout.prefix_length - OFFSET_TAIL - 1] = "0123456789ABCDEF"[last_digit];
   else
     write_offset(layout);
+  return out;
+}
+
+// What every batch of a table is formatted by.
+struct table_format {
+  line_layout layout;  // at word 0
+  std::size_t words_per_batch;
+  bool big_endian;
+  char time_line[TIME_LINE_SIZE];  // at the start of the first batch
+  std::size_t time_line_length;
+};
+
+// A batch holds the words a text buffer has room for after the time line,
+// and at most what its input holds.
+std::size_t words_per_batch(const line_layout& layout) {
+  std::size_t words = (BATCH_TEXT_SIZE - TIME_LINE_SIZE) / longest_line(layout);
+  std::size_t input_words = BATCH_INPUT_SIZE / static_cast<std::size_t>(layout.word_bytes);
+  return words < input_words ? words : input_words;
+}
+
+void format_batch(batch& b, const void* context) {
+  const table_format& format = *static_cast<const table_format*>(context);
+  line_layout layout = format.layout;
+  move_to_word(layout, b.number * format.words_per_batch);
+  const std::size_t word_bytes = static_cast<std::size_t>(layout.word_bytes);
+  char* out = b.text;
+  if (b.number == 0) {
+    std::memcpy(out, format.time_line, format.time_line_length);
+    out += format.time_line_length;
+  }
+  for (std::size_t at = 0; at < b.input_length; at += word_bytes) {
+    std::size_t present = b.input_length - at < word_bytes ? b.input_length - at : word_bytes;
+    std::uint32_t value =
+        assemble_word(b.input + at, present, layout.word_bytes, format.big_endian);
+    out = put_word_line(layout, out, value);
+  }
+  b.text_length = static_cast<std::size_t>(out - b.text);
 }
 
 // An image that is not a regular file (a pipe) can be read only once. The
@@ -227,29 +269,30 @@ int finish_spool(bool image_read) {
   return !image_read || written ? 0 : report_error("Can't write temp file.");
 }
 
-// Writes one line per word of the open image; 1 after an error message.
-int put_word_lines(line_layout& layout, const char* rom_path, std::FILE* image, bool big_endian) {
-  const int word_bytes = layout.word_bytes;
-  const std::uint64_t capacity = 1ull << layout.address_bits;
-  std::uint64_t index = 0;
-  std::size_t got;
-  int read_error = 0;
-  do {
+// Reads the open image into batches of whole words and hands them on, until
+// its end; 1 after an error message. A stream is refused at its first word
+// past the address range.
+int read_batches(const table_format& format, const char* rom_path, std::FILE* image) {
+  const int word_bytes = format.layout.word_bytes;
+  const std::size_t batch_bytes = format.words_per_batch * static_cast<std::size_t>(word_bytes);
+  const int address_bits = format.layout.address_bits;
+  const std::uint64_t capacity = 1ull << address_bits;
+  std::uint64_t words = 0;
+  for (;;) {
+    batch& b = next_batch();
     errno = 0;
-    got = std::fread(read_block, 1, READ_BLOCK_SIZE, image);
-    read_error = errno;
-    if (spool.writing != nullptr) std::fwrite(read_block, 1, got, spool.writing);
-    for (std::size_t at = 0; at < got && !blocks_failed(); at += word_bytes) {
-      if (index == capacity)
-        return report_too_many_words(rom_path, capacity, true, layout.address_bits);
-      std::size_t present = got - at < std::size_t(word_bytes) ? got - at : word_bytes;
-      std::uint32_t value = assemble_word(read_block + at, present, word_bytes, big_endian);
-      put_word_line(layout, value);
-      ++index;
+    std::size_t got = std::fread(b.input, 1, batch_bytes, image);
+    int read_error = errno;
+    if (spool.writing != nullptr) std::fwrite(b.input, 1, got, spool.writing);
+    words += (got + word_bytes - 1) / word_bytes;
+    if (words > capacity) return report_too_many_words(rom_path, capacity, true, address_bits);
+    if (got != 0 || b.number == 0) {  // the first batch has the time line
+      b.input_length = got;
+      submit_batch();
     }
-  } while (got == READ_BLOCK_SIZE && !blocks_failed());
-  if (std::ferror(image)) return report_read_failure(rom_path, read_error);
-  return 0;
+    if (std::ferror(image)) return report_read_failure(rom_path, read_error);
+    if (got < batch_bytes || batches_failed()) return 0;
+  }
 }
 
 }  // namespace
@@ -276,12 +319,14 @@ int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation
     std::fclose(image);
     return 1;
   }
-  line_layout layout;
-  prepare_layout(layout, settings, indentation, indentation_length);
-  start_blocks(out);
-  put_time_line(indentation);
-  int result = put_word_lines(layout, rom_path, image, settings.big_endian);
-  bool written = finish_blocks(result == 0);
+  static table_format format;  // read by the formatter threads
+  prepare_layout(format.layout, settings, indentation, indentation_length);
+  format.words_per_batch = words_per_batch(format.layout);
+  format.big_endian = settings.big_endian;
+  format.time_line_length = make_time_line(indentation, format.time_line);
+  start_batches(out, format_batch, &format);
+  int result = read_batches(format, rom_path, image);
+  bool written = finish_batches(result == 0);
   std::fclose(image);
   if (finish_spool(result == 0) != 0 || result != 0) return 1;
   return written ? 0 : report_error("Can't write the ROM table.");
