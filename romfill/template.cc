@@ -30,12 +30,16 @@ bool is_keyword(std::string_view word, std::string_view keyword) {
   return true;
 }
 
-// The decimal value of a word as atoi reads it (a sign and digits; 0
-// without digits), held to the range of int. The word ends at a delimiter
-// or the end of its line, where the digits end too.
+// The decimal value of a word as atoi reads it (white space, a sign and
+// digits; 0 without digits), held to the range of int. The word is read on
+// its own: white space that is no delimiter (a vertical tab) may start it,
+// and atoi must not go on past it into the next word.
 int decimal_value(std::string_view word) {
+  char text[TEMPLATE_LINE_SIZE];  // a word is part of a line piece
+  word.copy(text, word.size());
+  text[word.size()] = '\0';
   const char* end;
-  return static_cast<int>(decimal_prefix(word.data(), INT_MAX, &end));
+  return static_cast<int>(decimal_prefix(text, INT_MAX, &end));
 }
 
 int report_missing_value(const char* directive, int line_number) {

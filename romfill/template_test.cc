@@ -131,6 +131,9 @@ TEST(FillTemplate, DirectiveErrorsNameTheLine) {
        "Error:  addrbits is out of range (2147483647).\n"},
       {"--databits +8x\n--addrbits -2\n--start_of_rom\n",
        "Error:  addrbits is out of range (-2).\n"},
+      // The value is its word alone: a vertical tab is a word, whose number
+      // is 0, and the digits after it are the next word.
+      {"--addrbits \v 16\n--start_of_rom\n", "Error:  addrbits is out of range (0).\n"},
   };
   for (const Case& c : cases) {
     filled f = fill(c.in);
