@@ -34,13 +34,18 @@ void put_range(int bits) {
   put(verilog, ":0]  ");
 }
 
-// A declaration line: `keyword` (padded as the module writes it), the
-// field's range and its name.
-void put_declaration(std::string_view keyword, int p) {
+// A declaration line: `keyword` (padded as the module writes it), the range
+// of `bits` and the name.
+void put_signal(std::string_view keyword, int bits, std::string_view name) {
   put(verilog, keyword);
-  put_range(field_width(catalogue[p].value_count));
-  put(verilog, field_name(p));
+  put_range(bits);
+  put(verilog, name);
   put(verilog, ";\n");
+}
+
+// The declaration line of field p.
+void put_declaration(std::string_view keyword, int p) {
+  put_signal(keyword, field_width(catalogue[p].value_count), field_name(p));
 }
 
 void put_top_module() {
@@ -53,19 +58,14 @@ void put_top_module() {
     put(verilog, field_name(p));
   }
   put(verilog, ");\n\n");
-  put(verilog, "    input   ");
-  put_range(OPCODE_BITS);
-  put(verilog, "opcode;\n");
-  put(verilog, "    input   ");
-  put_range(STEP_BITS);
-  put(verilog, "step;\n");
+  put_signal("    input   ", OPCODE_BITS, "opcode");
+  put_signal("    input   ", STEP_BITS, "step");
   for (int p = 0; p < field_count; ++p) {
     put_declaration("    output  ", p);
     put_declaration("    wire    ", p);
   }
-  put(verilog, "    wire    ");
-  put_range(ADDRESS_BITS);
-  put(verilog, "addr;\n\n");
+  put_signal("    wire    ", ADDRESS_BITS, "addr");
+  put(verilog, "\n");
   put(verilog, "  assign addr = {opcode, step} ;\n\n");
   for (int p = 0; p < field_count; ++p) {
     put(verilog, "  ");

@@ -26,7 +26,9 @@ constexpr int HEX_DIGITS_MAX = 16;       // of a byte offset (64 bits)
 constexpr int VALUE_HEX_DIGITS_MAX = 8;  // of a 32-bit word
 constexpr std::size_t COPY_CHUNK = 32;
 constexpr std::size_t OFFSET_TAIL = sizeof " = " - 1;  // what follows the offset in the prefix
-constexpr std::size_t TIME_LINE_SIZE = TEMPLATE_LINE_SIZE + sizeof "-- trelm output.  " + 32;
+constexpr std::size_t CTIME_SIZE = 26;  // ctime's 24 characters, a line feed and a zero
+constexpr std::size_t TIME_LINE_SIZE =
+    TEMPLATE_LINE_SIZE + sizeof "-- trelm output.  " + CTIME_SIZE;
 constexpr std::size_t LINE_PREFIX_SIZE = TEMPLATE_LINE_SIZE + SIGNAL_NAME_SIZE +
                                          2 * BINARY_DIGITS_MAX + HEX_DIGITS_MAX +
                                          sizeof "when \"\" =>   <= \"\";  --  = ";
