@@ -273,7 +273,9 @@ TEST(WriteReport, NothingCountedIsAnError) {
 }
 
 TEST(CountLog, ASecondLogInTheSameProcessStartsClean) {
-  const std::string path = testing::TempDir() + "vistal_rerun.log";
+  // In the working folder, which the run of all tests in one process has to
+  // itself.
+  const std::string path = "CountLog.ASecondLogInTheSameProcessStartsClean.log";
   std::FILE* log = std::fopen(path.c_str(), "wb");
   const unsigned char data[] = {0x20, 0, 0, 0, 0x60, 0, 0, 0, 0x60, 9, 9, 9, 0x20};
   std::fwrite(data, 1, sizeof data, log);
