@@ -1,6 +1,7 @@
 #include "romfill/batch_ring.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -10,6 +11,8 @@ namespace {
 
 // Batch n of a text lives in slots[n % RING_BATCHES].
 batch slots[RING_BATCHES];
+
+constexpr std::uint64_t OPEN = ~std::uint64_t{0};  // `end` while batches may still come
 
 enum class ring_mode {
   single,     // no thread yet: the first batch is kept until a second comes
@@ -28,21 +31,61 @@ struct batch_ring {
   std::thread formatters[FORMATTERS_MAX];
   std::thread writer;
   std::uint64_t filled;  // batches the caller has handed on
-  // Shared with the threads, under `lock`. Batches before `written` are
-  // written, those before `taken` are with a formatter or formatted, those
-  // before `submitted` are filled and theirs to take.
+  // Where the batches are. Batches before `written` are written, those
+  // before `submitted` are filled; formatted[slot] is one more than the
+  // number of the last batch formatted in that slot. A formatter takes the
+  // number `next_ticket` gives it. `end` is the number of batches once the
+  // caller has handed on the last one.
+  std::atomic<std::uint64_t> submitted;
+  std::atomic<std::uint64_t> next_ticket;
+  std::atomic<std::uint64_t> formatted[RING_BATCHES];
+  std::atomic<std::uint64_t> written;
+  std::atomic<std::uint64_t> end;
+  // A thread that has waited for SPIN_TIME sleeps on `changed`; `sleepers`
+  // counts them.
+  std::atomic<int> sleepers;
   std::mutex lock;
   std::condition_variable changed;
-  std::uint64_t submitted;
-  std::uint64_t taken;
-  std::uint64_t written;
-  bool formatted[RING_BATCHES];
-  bool finishing;
 };
 
 batch_ring ring;
 
 batch& slot_of(std::uint64_t number) { return slots[number % RING_BATCHES]; }
+
+// Sleeps until ready() holds. The sleeper is counted before ready() is
+// looked at under the lock, so that a change made after that look finds it
+// and wakes it.
+template <typename Ready>
+void sleep_until(Ready ready) {
+  ring.sleepers.fetch_add(1);
+  {
+    std::unique_lock<std::mutex> held(ring.lock);
+    ring.changed.wait(held, ready);
+  }
+  ring.sleepers.fetch_sub(1);
+}
+
+// Waits until ready() holds: first by looking again and again, giving the
+// core away in between, then asleep.
+template <typename Ready>
+void await(Ready ready) {
+  const auto give_up = std::chrono::steady_clock::now() + SPIN_TIME;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= give_up) {
+      sleep_until(ready);
+      return;
+    }
+    std::this_thread::yield();
+  }
+}
+
+// Called after every change to the ring's counters: wakes the sleepers, if
+// there are any.
+void ring_changed() {
+  if (ring.sleepers.load() == 0) return;
+  std::lock_guard<std::mutex> held(ring.lock);
+  ring.changed.notify_all();
+}
 
 void write_text(const batch& b) {
   if (ring.failed || ring.dropping) return;
@@ -54,37 +97,29 @@ void format_and_write(batch& b) {
   write_text(b);
 }
 
-// A formatter thread: formats the filled batches in turn until the text is
-// finished.
+// A formatter thread: formats the batches its tickets name until the text
+// ends.
 void format_batches() {
-  std::unique_lock<std::mutex> held(ring.lock);
   for (;;) {
-    ring.changed.wait(held, [] { return ring.taken < ring.submitted || ring.finishing; });
-    if (ring.taken == ring.submitted) return;  // finishing, and nothing left
-    std::uint64_t number = ring.taken++;
-    held.unlock();
+    const std::uint64_t number = ring.next_ticket.fetch_add(1);
+    await([&] { return number < ring.submitted || number >= ring.end; });
+    if (number >= ring.submitted) return;  // the text ended before this batch
     if (!ring.dropping) ring.format(slot_of(number), ring.context);
-    held.lock();
-    ring.formatted[number % RING_BATCHES] = true;
-    ring.changed.notify_all();
+    ring.formatted[number % RING_BATCHES] = number + 1;
+    ring_changed();
   }
 }
 
 // The writer thread: writes the formatted batches in their order until the
-// text is finished.
+// text ends.
 void write_batches() {
-  std::unique_lock<std::mutex> held(ring.lock);
-  for (;;) {
-    const std::uint64_t number = ring.written;
-    bool& ready = ring.formatted[number % RING_BATCHES];
-    ring.changed.wait(held, [&] { return ready || (ring.finishing && number == ring.submitted); });
-    if (!ready) return;  // finishing, and every batch written
-    held.unlock();
+  for (std::uint64_t number = 0;; ++number) {
+    std::atomic<std::uint64_t>& formatted = ring.formatted[number % RING_BATCHES];
+    await([&] { return formatted == number + 1 || number >= ring.end; });
+    if (formatted != number + 1) return;  // every batch written
     write_text(slot_of(number));
-    held.lock();
-    ready = false;
-    ++ring.written;
-    ring.changed.notify_all();
+    ring.written = number + 1;
+    ring_changed();
   }
 }
 
@@ -96,12 +131,10 @@ int formatters_for_this_machine() {
   return spare < FORMATTERS_MAX ? spare : FORMATTERS_MAX;
 }
 
+// The threads end once the batches handed to them are done.
 void stop_threads() {
-  {
-    std::lock_guard<std::mutex> held(ring.lock);
-    ring.finishing = true;
-  }
-  ring.changed.notify_all();
+  ring.end = ring.submitted.load();
+  ring_changed();
   for (int i = 0; i < ring.formatter_count; ++i) ring.formatters[i].join();
   if (ring.writer.joinable()) ring.writer.join();
   ring.formatter_count = 0;
@@ -126,11 +159,8 @@ bool start_threads() {
 }
 
 void give_to_threads() {
-  {
-    std::lock_guard<std::mutex> held(ring.lock);
-    ring.submitted = ring.filled;
-  }
-  ring.changed.notify_all();
+  ring.submitted = ring.filled;
+  ring_changed();
 }
 
 }  // namespace
@@ -143,17 +173,16 @@ void start_batches(std::FILE* file, batch_formatter format, const void* context)
   ring.failed = false;
   ring.dropping = false;
   ring.formatter_count = 0;
-  ring.filled = ring.submitted = ring.taken = ring.written = 0;
-  for (bool& formatted : ring.formatted) formatted = false;
-  ring.finishing = false;
+  ring.filled = 0;
+  ring.submitted = ring.next_ticket = ring.written = 0;
+  for (std::atomic<std::uint64_t>& formatted : ring.formatted) formatted = 0;
+  ring.end = OPEN;
 }
 
 batch& next_batch() {
   const std::uint64_t number = ring.filled;
-  if (ring.mode == ring_mode::threaded) {
-    std::unique_lock<std::mutex> held(ring.lock);
-    ring.changed.wait(held, [&] { return number < ring.written + RING_BATCHES; });
-  }
+  if (ring.mode == ring_mode::threaded)
+    await([&] { return number < ring.written + RING_BATCHES; });
   batch& b = slot_of(number);
   b.number = number;
   return b;

@@ -4,19 +4,32 @@
 // in the order of the batches. Formatting and the system's writing overlap,
 // and memory stays at the size of the ring. One text at a time.
 //
+// The writer is what the text waits for, so nothing on its path sleeps or
+// wakes a sleeper in a steady run: the threads hand batches on through
+// counters, and a thread that waits looks at them again and again (giving
+// its core away in between) for up to SPIN_TIME before it sleeps. Waking a
+// sleeping thread costs the waker tens of microseconds, as much as writing
+// a hundred kilobytes.
+//
 // A text of one batch is formatted and written on the calling thread, so a
 // small table starts no thread; where no thread can be started, every batch
 // is.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-constexpr int RING_BATCHES = 8;
+// Four texts of 2 MiB: few write calls, each of which costs the file system
+// as much as writing tens of kilobytes, and a ring of a few MB.
+constexpr int RING_BATCHES = 4;
 constexpr int FORMATTERS_MAX = 2;
-constexpr std::size_t BATCH_INPUT_SIZE = std::size_t{1} << 16;
-constexpr std::size_t BATCH_TEXT_SIZE = std::size_t{1} << 20;
+constexpr std::size_t BATCH_INPUT_SIZE = std::size_t{1} << 17;
+constexpr std::size_t BATCH_TEXT_SIZE = std::size_t{1} << 21;
+// A batch is written in about half a millisecond, so a thread of a steady
+// run never waits as long.
+constexpr std::chrono::microseconds SPIN_TIME{2000};
 
 struct batch {
   std::uint64_t number;  // 0 for the first batch of the text

@@ -6,14 +6,22 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
+
+struct test_format {
+  std::size_t copies;
+  bool slow;  // every other batch takes longer than a waiting thread looks
+};
 
 // A formatter whose text tells the batch's number and input apart: the
 // number, then each input byte repeated `copies` times. Uneven lengths
 // make formatters finish out of order.
 void format_test_batch(batch& b, const void* context) {
-  const std::size_t copies = *static_cast<const std::size_t*>(context);
+  const test_format& format = *static_cast<const test_format*>(context);
+  if (format.slow && b.number % 2 == 1) std::this_thread::sleep_for(2 * SPIN_TIME);
+  const std::size_t copies = format.copies;
   int length =
       std::snprintf(b.text, BATCH_TEXT_SIZE, "[%llu]", static_cast<unsigned long long>(b.number));
   std::size_t at = static_cast<std::size_t>(length);
@@ -26,9 +34,10 @@ void format_test_batch(batch& b, const void* context) {
 // Hands on `count` batches of `input_length` bytes; returns the text that
 // formatting them in order gives.
 std::string run_batches(std::FILE* file, int count, std::size_t input_length, std::size_t copies,
-                        bool keep, bool* written) {
+                        bool keep, bool* written, bool slow = false) {
   std::string expected;
-  start_batches(file, format_test_batch, &copies);
+  const test_format format = {copies, slow};
+  start_batches(file, format_test_batch, &format);
   for (int n = 0; n < count; ++n) {
     batch& b = next_batch();
     EXPECT_EQ(b.number, static_cast<std::uint64_t>(n));
@@ -59,6 +68,17 @@ TEST(BatchRing, EveryBatchInOrder) {
     EXPECT_EQ(read_all(file), expected) << count << " batches";
     std::fclose(file);
   }
+}
+
+TEST(BatchRing, ThreadsThatSleptAreWoken) {
+  // Slow batches keep the writer, the caller and the other formatter
+  // waiting long enough to sleep; each must be woken to go on.
+  std::FILE* file = std::tmpfile();
+  bool written = false;
+  std::string expected = run_batches(file, RING_BATCHES * 3, 4000, 200, true, &written, true);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(read_all(file), expected);
+  std::fclose(file);
 }
 
 TEST(BatchRing, AFailedTextDropsWhatWasNotWritten) {
