@@ -3,7 +3,7 @@
 # and at databits 32, each to a new file, and times trelm side by side with
 # the bare cost of its output: write_bytes writing as many bytes from memory
 # to a new file in the same folder. Prints the ratios, then trelm's peak
-# memory on a 1 MiB and a 16 MiB image. RUNS sets the rounds (default 9).
+# memory on a 1 MiB and a 16 MiB image. RUNS sets the rounds (default 15).
 #
 # Usage: bench.sh BUILD_DIR [WORK_FOLDER]
 # WORK_FOLDER (default: $TMPDIR or /tmp) needs about 3 GB of free space; the
@@ -41,7 +41,7 @@ timed() {  # timed COMMAND...: nanoseconds
 }
 rounds() {  # rounds BYTES TEMPLATE OUTPUT: one ratio per line
   local i t1 w1 w2 t2
-  for ((i = 0; i < ${RUNS:-9}; i++)); do
+  for ((i = 0; i < ${RUNS:-15}; i++)); do
     t1=$(timed "$trelm" image16.bin "$2" "$3")
     w1=$(timed ./write_bytes "$1" w.out)
     w2=$(timed ./write_bytes "$1" w.out)
