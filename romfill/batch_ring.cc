@@ -31,11 +31,12 @@ struct batch_ring {
   std::thread formatters[FORMATTERS_MAX];
   std::thread writer;
   std::uint64_t filled;  // batches the caller has handed on
-  // Where the batches are. Batches before `written` are written, those
-  // before `submitted` are filled; formatted[slot] is one more than the
-  // number of the last batch formatted in that slot. A formatter takes the
-  // number `next_ticket` gives it. `end` is the number of batches once the
-  // caller has handed on the last one.
+  // Where the batches are, shared with the threads: those before
+  // `submitted` are theirs to format, and those before `written` are
+  // written; formatted[slot] is one more than the number of the last batch
+  // formatted in that slot. Each formatter takes the next number from
+  // `next_ticket`. `end` is the number of batches once the text is
+  // finishing, OPEN until then.
   std::atomic<std::uint64_t> submitted;
   std::atomic<std::uint64_t> next_ticket;
   std::atomic<std::uint64_t> formatted[RING_BATCHES];
