@@ -26,7 +26,10 @@ constexpr std::size_t CHUNK_RECORDS = READ_BLOCK_BYTES / RECORD_BYTES;
 // read on one thread, where starting threads would cost more than they gain.
 constexpr std::uint64_t PIECES_MIN_BYTES = std::uint64_t{64} << 20;
 constexpr unsigned READERS_MAX = 16;
-constexpr std::size_t PIPE_BUFFER_BYTES = std::size_t{1} << 20;
+// A pipe of 256 KiB rather than the usual 64 KiB: fewer reads and waits,
+// and its pages stay in the cores' caches between the writer and vistal (a
+// pipe of 1 MiB was measured slower).
+constexpr std::size_t PIPE_BUFFER_BYTES = std::size_t{1} << 18;
 
 struct log_reader {
   std::FILE* log;
