@@ -7,6 +7,8 @@
 #include "microcode/table.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,9 +19,12 @@ constexpr std::size_t PARAMETER_NAME_WIDTH = 20;  // values are padded to it aft
 
 text_out verilog;
 
-// The address digits of every microcode row that belongs to an
-// instruction, worked out once for all fields.
-char row_addresses[MAXROWS][ADDRESS_BITS + 1];
+// The case label of every microcode row that belongs to an instruction:
+// "    11'b", its address digits and " : ", made once for all fields.
+constexpr std::size_t ADDRESS_LITERAL_WIDTH = 4 + ADDRESS_BITS;  // "11'b" and the digits
+constexpr std::size_t LABEL_DIGITS_AT = sizeof "    11'b" - 1;
+constexpr std::size_t LABEL_LENGTH = LABEL_DIGITS_AT + ADDRESS_BITS + 3;
+char row_labels[MAXROWS][LABEL_LENGTH];
 
 void put_rule() { put(verilog, RULE_LINE); }
 
@@ -80,36 +85,48 @@ void put_top_module() {
   put(verilog, "\nendmodule\n\n");
 }
 
-// The address of each row: its instruction's opcode and its own step.
-void find_row_addresses() {
+// Rows before the first instruction get no item.
+int first_grouped_row;
+
+// The label of each row: the address of its instruction's opcode and its
+// own step.
+void make_row_labels() {
+  char start[LABEL_DIGITS_AT + 1];  // "    11'b"
+  std::snprintf(start, sizeof start, "    %d'b", ADDRESS_BITS);
   int group = -1;
+  first_grouped_row = table.row_count;
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
     if (starts_group(r)) group = r;
     if (group < 0) continue;
+    if (first_grouped_row == table.row_count) first_grouped_row = r;
     int opcode = parse_opcode(find_cell(group, COL_OPCODE));
     int step;
     read_step(cell_text(r, COL_STEP), &step);  // checked: 0 to 7, or empty for 0
     if (opcode < 0) continue;                  // refused before writing when the row sets a field
+    char* label = row_labels[r];
+    std::memcpy(label, start, LABEL_DIGITS_AT);
     to_binary(static_cast<std::uint32_t>(opcode) << STEP_BITS | static_cast<std::uint32_t>(step),
-              ADDRESS_BITS, row_addresses[r]);
+              ADDRESS_BITS, label + LABEL_DIGITS_AT);
+    std::memcpy(label + LABEL_DIGITS_AT + ADDRESS_BITS, " : ", 3);
   }
 }
 
-// A case label: the address as a Verilog literal, "11'b" and its digits,
-// and the colon after it.
-constexpr std::size_t ADDRESS_LITERAL_WIDTH = 4 + ADDRESS_BITS;
-char item_start[16];  // "    11'b", made once from ADDRESS_BITS
-std::size_t item_start_length;
+// The end of an item, the same on each: "NAME <= NAME_MC_", then the value.
+constexpr std::size_t ASSIGNMENT_SIZE = 2 * LINE_SIZE + sizeof " <= _MC_";
+char assignment[ASSIGNMENT_SIZE];
+std::size_t assignment_length;
 
-void put_address_literal(const char* digits) {
-  put(verilog, std::string_view(item_start, item_start_length));
-  put(verilog, std::string_view(digits, ADDRESS_BITS));
-  put(verilog, " : ");
+void make_assignment(std::string_view name) {
+  char* at = assignment;
+  for (std::string_view piece : {name, std::string_view(" <= "), name, std::string_view("_MC_")}) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  }
+  assignment_length = static_cast<std::size_t>(at - assignment);
 }
 
-void put_value_name(std::string_view name, std::string_view value) {
-  put(verilog, name);
-  put(verilog, "_MC_");
+void put_assignment(std::string_view value) {
+  put(verilog, std::string_view(assignment, assignment_length));
   put(verilog, value);
   put(verilog, ";\n");
 }
@@ -117,23 +134,17 @@ void put_value_name(std::string_view name, std::string_view value) {
 // One item per row that sets the field, in table order; the default covers
 // every other address.
 void put_case_items(int p) {
-  const std::string_view name = field_name(p);
-  bool grouped = false;
-  for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
-    grouped = grouped || starts_group(r);
-    const char* value = find_cell(r, field_column(p));
-    if (value == nullptr || !grouped) continue;
-    put_address_literal(row_addresses[r]);
-    put(verilog, name);
-    put(verilog, " <= ");
-    put_value_name(name, value);
+  make_assignment(field_name(p));
+  for (int r = first_grouped_row; r < table.row_count; ++r) {
+    const std::string_view value = row_value(p, r);
+    if (value.empty()) continue;
+    put(verilog, std::string_view(row_labels[r], LABEL_LENGTH));
+    put_assignment(value);
   }
   put(verilog, "    ");
   put_padded(verilog, "default", ADDRESS_LITERAL_WIDTH);
   put(verilog, " : ");
-  put(verilog, name);
-  put(verilog, " <= ");
-  put_value_name(name, cell_text(ROW_DEFAULTS, field_column(p)));
+  put_assignment(row_value(p, ROW_DEFAULTS));
 }
 
 void put_field_module(int p) {
@@ -155,7 +166,7 @@ void put_field_module(int p) {
     put(verilog, "parameter ");
     put(verilog, name);
     put(verilog, "_MC_");
-    put_padded(verilog, catalogue[p].values[k], PARAMETER_NAME_WIDTH);
+    put_padded(verilog, field_value(p, k), PARAMETER_NAME_WIDTH);
     put(verilog, " = 8'h");
     put_hex2(verilog, static_cast<unsigned>(k));
     put(verilog, ";\n");
@@ -170,9 +181,7 @@ void put_field_module(int p) {
 void write_verilog(std::FILE* out) {
   verilog.file = out;
   verilog.used = 0;
-  item_start_length = static_cast<std::size_t>(
-      std::snprintf(item_start, sizeof item_start, "    %d'b", ADDRESS_BITS));
-  find_row_addresses();
+  make_row_labels();
   put_top_module();
   for (int p = 0; p < field_count; ++p) put_field_module(p);
   flush_text(verilog);
