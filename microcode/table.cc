@@ -222,15 +222,6 @@ int read_table(const char* path) {
   return result;
 }
 
-const char* find_cell(int row, int column) { return table.rows[row].cells[column]; }
-
-const char* cell_text(int row, int column) {
-  const char* cell = table.rows[row].cells[column];
-  return cell != nullptr ? cell : "";
-}
-
-bool starts_group(int row) { return table.rows[row].cells[0][0] != '\0'; }
-
 bool is_separator(int row, int fields) {
   for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS, COL_STEP, COL_FLAGS})
     if (cell_text(row, column)[0] != '\0') return false;

@@ -53,14 +53,17 @@ char* normalize_text(char* text);
 
 // The cell at (row, column), or null when it is absent: for the columns
 // where absent and empty differ (field values).
-const char* find_cell(int row, int column);
+inline const char* find_cell(int row, int column) { return table.rows[row].cells[column]; }
 
 // The cell's text, "" when it is absent: for the columns that are shown
 // whatever they hold.
-const char* cell_text(int row, int column);
+inline const char* cell_text(int row, int column) {
+  const char* cell = find_cell(row, column);
+  return cell != nullptr ? cell : "";
+}
 
 // Whether row `row` starts an instruction group (its first cell is filled).
-bool starts_group(int row);
+inline bool starts_group(int row) { return table.rows[row].cells[0][0] != '\0'; }
 
 // Whether row `row` only separates instructions: nothing in the mnemonic,
 // mode, opcode, clock and step columns, no value in any of the first
