@@ -106,9 +106,9 @@ void check_table_read(const table_model& model) {
   FUZZ_CHECK(table.row_count == static_cast<int>(model.rows.size()));
   for (int r = 0; r < table.row_count; ++r) {
     const table_row& row = table.rows[r];
-    FUZZ_CHECK(row.cells[0] != nullptr);
+    FUZZ_CHECK(find_cell(r, 0) != nullptr);
     for (int i = 0; i < MAXCOLUMNS; ++i) {
-      const char* cell = row.cells[i];
+      const char* cell = find_cell(r, i);
       FUZZ_CHECK((cell != nullptr) == model.rows[r][i].has_value());
       if (cell == nullptr) continue;
       FUZZ_CHECK(cell >= row.line && cell < row.line + LINE_SIZE);

@@ -102,16 +102,18 @@ int split_row(table_row& row, std::size_t length, int line_number) {
   // Trailing blanks go; split_cell maps the cells to upper case.
   while (length != 0 && is_white(row.line[length - 1])) --length;
   row.line[length] = '\0';
-  row.cells[0] = split_cell(row.line);
+  row.cell_at[0] = static_cast<std::uint16_t>(split_cell(row.line) - row.line);
   if (split_left_quote_open) return report_open_quote(line_number, 0);
   int i = 1;
   for (; i < MAXCOLUMNS; ++i) {
     char* cell = split_cell(nullptr);
     if (cell == nullptr) break;
     if (split_left_quote_open) return report_open_quote(line_number, i);
-    row.cells[i] = i >= COL_FIRST_FIELD && *cell == '\0' ? nullptr : cell;
+    row.cell_at[i] = i >= COL_FIRST_FIELD && *cell == '\0'
+                         ? NO_CELL
+                         : static_cast<std::uint16_t>(cell - row.line);
   }
-  for (; i < MAXCOLUMNS; ++i) row.cells[i] = nullptr;
+  for (; i < MAXCOLUMNS; ++i) row.cell_at[i] = NO_CELL;
   return 0;
 }
 
@@ -133,7 +135,7 @@ int check_line_after_last_row() {
   static table_row spare_row;
   bool got;
   if (read_row(spare_row, MAXROWS + 1, &got) != 0) return 1;
-  if (!got || is_end_keyword(spare_row.cells[0])) return 0;
+  if (!got || is_end_keyword(spare_row.line + spare_row.cell_at[0])) return 0;
   return report_error("line %d: the table has more than %d rows.", MAXROWS + 1, MAXROWS);
 }
 
@@ -205,7 +207,7 @@ int read_table_file(std::FILE* file, const char* path) {
     table_row& row = table.rows[table.row_count];
     bool got;
     if (read_row(row, table.row_count + 1, &got) != 0) return 1;
-    if (!got || is_end_keyword(row.cells[0])) break;
+    if (!got || is_end_keyword(row.line + row.cell_at[0])) break;
     ++table.row_count;
   }
   if (table.row_count == MAXROWS && check_line_after_last_row()) return 1;

@@ -1,6 +1,7 @@
 // The microcode table: one row per line of the table file, cut into cells.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 constexpr int MAXROWS = 2048;
@@ -22,9 +23,13 @@ constexpr int ROW_HEADER = 0;
 constexpr int ROW_DEFAULTS = 1;
 constexpr int ROW_FIRST_MICROCODE = 2;
 
+constexpr std::uint16_t NO_CELL = 0xFFFF;
+
+// A row's cells are kept as offsets into its line: the table is read into
+// 2048 rows, and small rows mean fewer pages to touch.
 struct table_row {
   char line[LINE_SIZE];
-  char* cells[MAXCOLUMNS];  // null when absent; otherwise points into line
+  std::uint16_t cell_at[MAXCOLUMNS];  // where each cell starts in line, or NO_CELL
 };
 
 struct microcode_table {
@@ -53,7 +58,10 @@ char* normalize_text(char* text);
 
 // The cell at (row, column), or null when it is absent: for the columns
 // where absent and empty differ (field values).
-inline const char* find_cell(int row, int column) { return table.rows[row].cells[column]; }
+inline const char* find_cell(int row, int column) {
+  const table_row& cells = table.rows[row];
+  return cells.cell_at[column] == NO_CELL ? nullptr : cells.line + cells.cell_at[column];
+}
 
 // The cell's text, "" when it is absent: for the columns that are shown
 // whatever they hold.
@@ -63,7 +71,7 @@ inline const char* cell_text(int row, int column) {
 }
 
 // Whether row `row` starts an instruction group (its first cell is filled).
-inline bool starts_group(int row) { return table.rows[row].cells[0][0] != '\0'; }
+inline bool starts_group(int row) { return table.rows[row].line[table.rows[row].cell_at[0]] != '\0'; }
 
 // Whether row `row` only separates instructions: nothing in the mnemonic,
 // mode, opcode, clock and step columns, no value in any of the first
