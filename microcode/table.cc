@@ -4,6 +4,7 @@
 #include "common/message.h"
 #include "common/text.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -96,17 +97,87 @@ int report_open_quote(int line_number, int column) {
       line_number, column);
 }
 
+// Maps a-z to A-Z in [text, text + length), eight bytes at a time: in each
+// byte whose low seven bits lie from 'a' to 'z' and whose top bit is clear,
+// the bit that tells the cases apart (0x20) is cleared.
+void upper_case(char* text, std::size_t length) {
+  constexpr std::uint64_t EACH = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    std::uint64_t low = word & 0x7F * EACH;
+    std::uint64_t from_a = low + (0x80 - 'a') * EACH;      // top bit: at least 'a'
+    std::uint64_t past_z = low + (0x80 - 'z' - 1) * EACH;  // top bit: beyond 'z'
+    word ^= (from_a & ~past_z & ~word & 0x80 * EACH) >> 2;
+    std::memcpy(text + i, &word, 8);
+  }
+  for (; i < length; ++i) text[i] = to_upper(text[i]);
+}
+
+// Ends the cell [cell, end) before the white space at its end.
+char* end_cell(char* cell, char* end) {
+  while (end > cell && is_white(end[-1])) --end;
+  *end = '\0';
+  return cell;
+}
+
+// The next cell, as split_cell gives it but not mapped to upper case.
+char* cut_cell(char* text) {
+  if (text != nullptr) split_cursor = text;
+  if (split_cursor == nullptr) return nullptr;
+  char* cell = split_cursor;
+  split_left_quote_open = false;
+  if (*cell == '"') {
+    // A doubled quote inside the cell stands for one quote; the text is
+    // moved up over the second one as the cell is scanned.
+    char* from = ++cell;
+    char* to = cell;
+    for (;; *to++ = *from++) {
+      if (*from == '\0') {
+        split_cursor = nullptr;
+        split_left_quote_open = true;
+        break;
+      }
+      if (*from != '"') continue;
+      if (from[1] == '"') {
+        ++from;
+        continue;
+      }
+      // Whatever directly follows the closing quote starts the next cell.
+      split_cursor = from + 1;
+      if (*split_cursor == ',') {
+        ++split_cursor;
+        if (*split_cursor == '\0') split_cursor = nullptr;
+      }
+      break;
+    }
+    return end_cell(cell, to);
+  }
+  char* comma = std::strchr(cell, ',');
+  if (comma == nullptr) {
+    split_cursor = nullptr;
+    return end_cell(cell, cell + std::strlen(cell));
+  }
+  // A comma at the end of the text leaves one more, empty cell.
+  split_cursor = comma + 1;
+  return end_cell(cell, comma);
+}
+
+
 // Cuts a stored line into its cells; 1 after a message when a quoted cell
 // does not end on the line.
 int split_row(table_row& row, std::size_t length, int line_number) {
-  // Trailing blanks go; split_cell maps the cells to upper case.
+  // Trailing blanks go, and the line is mapped to upper case as a whole
+  // rather than cell by cell.
   while (length != 0 && is_white(row.line[length - 1])) --length;
   row.line[length] = '\0';
-  row.cell_at[0] = static_cast<std::uint16_t>(split_cell(row.line) - row.line);
+  upper_case(row.line, length);
+  row.cell_at[0] = static_cast<std::uint16_t>(cut_cell(row.line) - row.line);
   if (split_left_quote_open) return report_open_quote(line_number, 0);
   int i = 1;
   for (; i < MAXCOLUMNS; ++i) {
-    char* cell = split_cell(nullptr);
+    char* cell = cut_cell(nullptr);
     if (cell == nullptr) break;
     if (split_left_quote_open) return report_open_quote(line_number, i);
     row.cell_at[i] = i >= COL_FIRST_FIELD && *cell == '\0'
@@ -149,54 +220,10 @@ char* normalize_text(char* text) {
   return text;
 }
 
-// Normalizes the cell [cell, end) in place: upper case, no white space at
-// its end.
-char* finish_cell(char* cell, char* end) {
-  for (char* c = cell; c != end; ++c) *c = to_upper(*c);
-  while (end > cell && is_white(end[-1])) --end;
-  *end = '\0';
-  return cell;
-}
-
 char* split_cell(char* text) {
-  if (text != nullptr) split_cursor = text;
-  if (split_cursor == nullptr) return nullptr;
-  char* cell = split_cursor;
-  split_left_quote_open = false;
-  if (*cell == '"') {
-    // A doubled quote inside the cell stands for one quote; the text is
-    // moved up over the second one as the cell is scanned.
-    char* from = ++cell;
-    char* to = cell;
-    for (;; *to++ = *from++) {
-      if (*from == '\0') {
-        split_cursor = nullptr;
-        split_left_quote_open = true;
-        break;
-      }
-      if (*from != '"') continue;
-      if (from[1] == '"') {
-        ++from;
-        continue;
-      }
-      // Whatever directly follows the closing quote starts the next cell.
-      split_cursor = from + 1;
-      if (*split_cursor == ',') {
-        ++split_cursor;
-        if (*split_cursor == '\0') split_cursor = nullptr;
-      }
-      break;
-    }
-    return finish_cell(cell, to);
-  }
-  char* comma = std::strchr(cell, ',');
-  if (comma == nullptr) {
-    split_cursor = nullptr;
-    return finish_cell(cell, cell + std::strlen(cell));
-  }
-  // A comma at the end of the text leaves one more, empty cell.
-  split_cursor = comma + 1;
-  return finish_cell(cell, comma);
+  char* cell = cut_cell(text);
+  if (cell != nullptr) upper_case(cell, std::strlen(cell));
+  return cell;
 }
 
 int read_table_file(std::FILE* file, const char* path) {

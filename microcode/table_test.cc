@@ -1,5 +1,6 @@
 #include "microcode/table.h"
 
+#include "common/ascii.h"
 #include "microcode/test_support.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,23 @@ TEST(NormalizeText, UpperCaseAndTrailingTrim) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s", c.in);
     EXPECT_STREQ(normalize_text(buffer), c.out) << '"' << c.in << '"';
+  }
+}
+
+// Every byte, in each place of an eight-byte word and after one, is mapped
+// as to_upper maps it: in a line of the table and by split_cell.
+TEST(ReadTable, EveryByteUpperCasedAsToUpperDoes) {
+  for (int byte = 1; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (c == ',' || c == '"' || c == '\n' || c == '\r') continue;
+    for (int at = 0; at <= 8; ++at) {
+      std::string cell = std::string(at, 'q') + c + std::string(9 - at, 'm') + "z";
+      std::string expected;
+      for (char k : cell) expected += to_upper(k);
+      ASSERT_EQ(read_table_text(cell + ",b\n"), 0);
+      EXPECT_STREQ(find_cell(0, 0), expected.c_str()) << byte << " at " << at;
+      EXPECT_EQ(split_all(cell), cells{expected}) << byte << " at " << at;
+    }
   }
 }
 
