@@ -164,7 +164,6 @@ char* cut_cell(char* text) {
   return end_cell(cell, comma);
 }
 
-
 // Cuts a stored line into its cells; 1 after a message when a quoted cell
 // does not end on the line.
 int split_row(table_row& row, std::size_t length, int line_number) {

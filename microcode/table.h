@@ -59,8 +59,8 @@ char* normalize_text(char* text);
 // The cell at (row, column), or null when it is absent: for the columns
 // where absent and empty differ (field values).
 inline const char* find_cell(int row, int column) {
-  const table_row& cells = table.rows[row];
-  return cells.cell_at[column] == NO_CELL ? nullptr : cells.line + cells.cell_at[column];
+  const table_row& stored = table.rows[row];
+  return stored.cell_at[column] == NO_CELL ? nullptr : stored.line + stored.cell_at[column];
 }
 
 // The cell's text, "" when it is absent: for the columns that are shown
@@ -71,7 +71,9 @@ inline const char* cell_text(int row, int column) {
 }
 
 // Whether row `row` starts an instruction group (its first cell is filled).
-inline bool starts_group(int row) { return table.rows[row].line[table.rows[row].cell_at[0]] != '\0'; }
+inline bool starts_group(int row) {
+  return table.rows[row].line[table.rows[row].cell_at[0]] != '\0';
+}
 
 // Whether row `row` only separates instructions: nothing in the mnemonic,
 // mode, opcode, clock and step columns, no value in any of the first

@@ -182,8 +182,7 @@ void start_batches(std::FILE* file, batch_formatter format, const void* context)
 
 batch& next_batch() {
   const std::uint64_t number = ring.filled;
-  if (ring.mode == ring_mode::threaded)
-    await([&] { return number < ring.written + RING_BATCHES; });
+  if (ring.mode == ring_mode::threaded) await([&] { return number < ring.written + RING_BATCHES; });
   batch& b = slot_of(number);
   b.number = number;
   return b;
