@@ -14,6 +14,8 @@ namespace {
 
 // Where split_cell resumes; null once the current text is exhausted.
 char* split_cursor = nullptr;
+// The end of the current text: cutting it only writes zeros behind the cursor.
+char* split_end = nullptr;
 // Set by split_cell when a quoted cell runs to the end of its text.
 bool split_left_quote_open = false;
 
@@ -124,7 +126,10 @@ char* end_cell(char* cell, char* end) {
 
 // The next cell, as split_cell gives it but not mapped to upper case.
 char* cut_cell(char* text) {
-  if (text != nullptr) split_cursor = text;
+  if (text != nullptr) {
+    split_cursor = text;
+    split_end = text + std::strlen(text);
+  }
   if (split_cursor == nullptr) return nullptr;
   char* cell = split_cursor;
   split_left_quote_open = false;
@@ -154,13 +159,11 @@ char* cut_cell(char* text) {
     }
     return end_cell(cell, to);
   }
-  char* comma = std::strchr(cell, ',');
-  if (comma == nullptr) {
-    split_cursor = nullptr;
-    return end_cell(cell, cell + std::strlen(cell));
-  }
+  // Cells are short: a plain loop finds the comma sooner than a call.
+  char* comma = cell;
+  while (comma != split_end && *comma != ',') ++comma;
   // A comma at the end of the text leaves one more, empty cell.
-  split_cursor = comma + 1;
+  split_cursor = comma != split_end ? comma + 1 : nullptr;
   return end_cell(cell, comma);
 }
 
