@@ -215,11 +215,9 @@ int check_line_after_last_row() {
 }  // namespace
 
 char* normalize_text(char* text) {
-  char* end = text;
-  for (; *end != '\0'; ++end) *end = to_upper(*end);
-  while (end > text && is_white(end[-1])) --end;
-  *end = '\0';
-  return text;
+  std::size_t length = std::strlen(text);
+  upper_case(text, length);
+  return end_cell(text, text + length);
 }
 
 char* split_cell(char* text) {
