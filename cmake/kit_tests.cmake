@@ -1,8 +1,10 @@
 # Test registration shared by every folder.
 
 # kit_unit_test(NAME SOURCE... LIBS lib...): a GoogleTest program whose tests
-# are registered one by one with CTest, and once more all together. A test
-# that hangs (threads waiting on each other) fails at UNIT_TEST_TIMEOUT.
+# are registered one by one with CTest, and once more all together, shuffled
+# and repeated, so that a test that depends on what another left behind
+# fails. That run has a folder of its own, since its tests make the same
+# scratch files in the working folder as their single runs beside it.
 set(UNIT_TEST_TIMEOUT 300)
 function(kit_unit_test name)
   if(NOT KIT_UNIT_TESTS)
@@ -13,15 +15,11 @@ function(kit_unit_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   gtest_discover_tests(${name} TEST_PREFIX "${name}."
                        PROPERTIES LABELS unit TIMEOUT ${UNIT_TEST_TIMEOUT})
-  # All of them in one process as well, in their order: the programs call the
-  # same procedures several times in one run (trelm once per region), so state
-  # left behind by one call must not change the next.
-  # It runs in a folder of its own, since its tests make the same scratch
-  # files in the working folder as their single runs beside it.
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.in_one_process.d)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.shuffled.d)
   file(MAKE_DIRECTORY ${folder})
-  add_test(NAME ${name}.in_one_process COMMAND ${name} WORKING_DIRECTORY ${folder})
-  set_tests_properties(${name}.in_one_process PROPERTIES LABELS unit TIMEOUT ${UNIT_TEST_TIMEOUT})
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_repeat=3
+           WORKING_DIRECTORY ${folder})
+  set_tests_properties(${name}.shuffled PROPERTIES LABELS unit TIMEOUT ${UNIT_TEST_TIMEOUT})
 endfunction()
 
 # kit_cases(TOOL): one CTest test per folder below tests/cases/TOOL; each runs

@@ -1,10 +1,11 @@
 // The operating system's own file calls that the tools need beyond the C
-// library: what a path names, private files with unique names, replacing a
-// file by renaming, copying a whole file, and cleaning up on an interrupt.
-// files_posix.cc implements it on POSIX systems, files_win32.cc on Windows.
-// Paths are passed on as the bytes the user gave, never converted.
+// library: what a path names, temporary files removed when a stopping
+// signal ends the program, replacing a file by renaming, copying a whole
+// file. files_posix.cc implements it on POSIX systems, files_win32.cc on
+// Windows. Paths are passed on as the bytes the user gave, never converted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -20,11 +21,8 @@ enum class path_kind {
 
 struct path_facts {
   path_kind kind;
-  int descriptor;      // kind descriptor: its number, or -1 when it is not open
-  bool shared;         // a regular file with more than one hard link
-  unsigned mode;       // a regular file's permission bits
-  std::int64_t owner;  // a regular file's owner and group
-  std::int64_t group;
+  int descriptor;  // kind descriptor: its number, or -1 when it is not open
+  bool shared;     // a regular file with more than one hard link
 };
 
 // Follows a chain of symbolic links to its end, which may not exist yet;
@@ -38,17 +36,53 @@ path_facts look_at(const char* path);
 // Whether an existing file may be opened for writing.
 bool may_write(const char* path);
 
-// Creates a new, empty file that only its owner may read, with a unique short
-// name starting with `prefix`, in the folder of `beside` or, when `beside` is
-// null, in the system's temporary folder. Its name goes to `created`. The
-// stream is for writing, in text mode when `text` (CR LF on Windows).
-std::FILE* create_private_file(const char* beside, const char* prefix, bool text, char* created);
+// What a regular file hands on to the text that replaces it: POSIX
+// permission bits, owner and group. Windows has none of them to carry
+// over: there `known` stays false and give_attributes does nothing.
+struct file_attributes {
+  bool known;  // false: no regular file was there
+  unsigned mode;
+  std::int64_t owner;
+  std::int64_t group;
+};
+
+file_attributes attributes_of(const char* path);
 
 // Gives the file at `path` the permission bits of `old` without the
-// set-user-ID and set-group-ID bits, and its owner and group. For a new
-// output (`old` missing) the bits are those of a new file under the umask.
+// set-user-ID and set-group-ID bits, and its owner and group; when `old` is
+// not known, the bits of a new file under the umask.
 enum class attributes_result { given, owner_refused, failed };
-attributes_result give_attributes(const char* path, const path_facts& old);
+attributes_result give_attributes(const char* path, const file_attributes& old);
+
+// A new file of the program's own, with a unique short name, that only its
+// owner may read. From its creation until remove_temp_file or
+// keep_temp_file it is on the clean-up list: a stopping signal (SIGINT,
+// SIGTERM, SIGHUP; on Windows SIGINT, SIGTERM, SIGBREAK) removes it and then
+// ends the program by the same signal.
+struct temp_file {
+  std::FILE* stream;  // for writing, until the caller closes it; null once closed
+  int entry;          // its place on the clean-up list, -1 when it is on none
+  char path[PATH_SIZE];
+};
+
+// Creates the file in the folder of `beside`, or in the system's temporary
+// folder, its name starting with `prefix`, open for writing, in text mode
+// when `text` (CR LF on Windows). Returns false when it cannot be made.
+bool create_temp_file_beside(const char* beside, const char* prefix, bool text, temp_file& file);
+bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& file);
+
+// Closes the stream if it is still open, removes the file and takes it off
+// the clean-up list.
+void remove_temp_file(temp_file& file);
+
+// Takes the file off the clean-up list and leaves it where it is (renamed
+// over an output, or left for the user).
+void keep_temp_file(temp_file& file);
+
+// While held, the stopping signals wait; the last release lets a waiting
+// one act. Holds nest.
+void hold_interrupts();
+void release_interrupts();
 
 // Renames `from` over `to` in one step. `refused` covers the cases where a
 // rename cannot work but writing `to` in place may: another device, a busy
@@ -56,11 +90,12 @@ attributes_result give_attributes(const char* path, const path_facts& old);
 enum class rename_result { done, refused, failed };
 rename_result rename_over(const char* from, const char* to);
 
-// Copies the whole file `from`, byte for byte, to `to`: a path opened for
-// writing (created or emptied) or, with `to` null, the open descriptor `fd`
-// as the caller opened it.
+// Copies the whole file `from`, byte for byte, to the path `to`, opened for
+// writing (created or emptied), or to the open descriptor `fd` as the
+// caller opened it.
 enum class copy_result { done, open_failed, read_failed, write_failed };
-copy_result copy_file(const char* from, const char* to, int fd);
+copy_result copy_file(const char* from, const char* to);
+copy_result copy_file_to_descriptor(const char* from, int fd);
 
 bool remove_file(const char* path);
 
@@ -68,23 +103,15 @@ bool remove_file(const char* path);
 bool regular_stream(std::FILE* stream, std::uint64_t* size);
 
 // Reads up to `size` bytes of the stream's file at `offset`, leaving its
-// position alone, so that several threads can read one file; or, with
-// `offset` READ_HERE, from where the stream stands, as one system call
-// reads: a pipe may give less than asked. Returns the bytes read, 0 at the
-// end, or -1 after an error (errno says which). A stream without a
+// position alone, so that several threads can read one file. Returns the
+// bytes read, 0 at the end, or -1 after an error (errno says which).
+long long read_file_at(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size);
+
+// Reads from where the stream stands, as one system call reads: a pipe may
+// give less than asked. Returns as read_file_at does. A stream without a
 // descriptor (a memory stream) is read through the C library.
-constexpr std::uint64_t READ_HERE = ~std::uint64_t{0};
-long long read_file(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size);
+long long read_stream(std::FILE* stream, void* buffer, std::size_t size);
 
 // Asks for a pipe buffer of `bytes` when `stream` is a pipe and the system
 // allows it; fewer system calls per byte. Does nothing otherwise.
 void enlarge_pipe(std::FILE* stream, std::size_t bytes);
-
-// Files removed when the process is ended by SIGINT, SIGTERM or SIGHUP,
-// which then ends it by the same signal. A null path clears a slot.
-constexpr int CLEANUP_SLOTS = 3;
-void remove_on_interrupt(int slot, const char* path);
-
-// While held, those signals wait; releasing them lets a waiting one act.
-void hold_interrupts();
-void release_interrupts();

@@ -82,13 +82,21 @@ copy_result copy_between(int from, int to) {
   }
 }
 
-volatile sig_atomic_t cleanup_set[CLEANUP_SLOTS];
-char cleanup_paths[CLEANUP_SLOTS][PATH_SIZE];
+// The clean-up list: files removed by the signal handler. An entry's
+// folder and name are complete before `in_use` is set.
+constexpr int CLEANUP_ENTRIES = 4;
+struct cleanup_entry {
+  volatile sig_atomic_t in_use;
+  int folder;  // the name is relative to it (AT_FDCWD: to the working folder)
+  char name[PATH_SIZE];
+};
+cleanup_entry cleanup_list[CLEANUP_ENTRIES];
 bool handlers_installed = false;
+int hold_depth = 0;
 
 void on_interrupt(int signal_number) {
-  for (int slot = 0; slot < CLEANUP_SLOTS; ++slot)
-    if (cleanup_set[slot]) unlink(cleanup_paths[slot]);
+  for (cleanup_entry& entry : cleanup_list)
+    if (entry.in_use) unlinkat(entry.folder, entry.name, 0);
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigaction(signal_number, &action, nullptr);
@@ -120,6 +128,41 @@ void change_interrupt_mask(int how) {
   sigprocmask(how, &set, nullptr);
 }
 
+// Puts `path` on the clean-up list; -1 when the list is full.
+int add_to_cleanup_list(const char* path) {
+  if (!handlers_installed) install_handlers();
+  for (int i = 0; i < CLEANUP_ENTRIES; ++i) {
+    cleanup_entry& entry = cleanup_list[i];
+    if (entry.in_use) continue;
+    entry.folder = AT_FDCWD;
+    std::strcpy(entry.name, path);
+    entry.in_use = 1;
+    return i;
+  }
+  return -1;
+}
+
+// Makes the file at `folder` (ending in '/') with mkstemp, on the clean-up
+// list from the moment it exists.
+bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp_file& file) {
+  file.stream = nullptr;
+  file.entry = -1;
+  int length = std::snprintf(file.path, PATH_SIZE, "%s%sXXXXXX", folder, prefix);
+  if (length < 0 || length >= PATH_SIZE) return false;
+  hold_interrupts();
+  int fd = mkstemp(file.path);  // mode 0600, never an existing name
+  if (fd >= 0) {
+    file.entry = add_to_cleanup_list(file.path);
+    file.stream = file.entry < 0 ? nullptr : fdopen(fd, text ? "w" : "wb");
+    if (file.stream == nullptr) {
+      close(fd);
+      remove_temp_file(file);
+    }
+  }
+  release_interrupts();
+  return file.stream != nullptr;
+}
+
 }  // namespace
 
 bool resolve_links(const char* path, char* end) {
@@ -147,7 +190,7 @@ bool resolve_links(const char* path, char* end) {
 }
 
 path_facts look_at(const char* path) {
-  path_facts facts = {path_kind::missing, -1, false, 0, 0, 0};
+  path_facts facts = {path_kind::missing, -1, false};
   int named = descriptor_named(path);
   if (named >= 0) {
     facts.kind = path_kind::descriptor;
@@ -162,9 +205,6 @@ path_facts look_at(const char* path) {
   }
   facts.kind = path_kind::regular;
   facts.shared = status.st_nlink > 1;
-  facts.mode = status.st_mode & 07777;
-  facts.owner = status.st_uid;
-  facts.group = status.st_gid;
   return facts;
 }
 
@@ -175,31 +215,48 @@ bool may_write(const char* path) {
   return true;
 }
 
-std::FILE* create_private_file(const char* beside, const char* prefix, bool, char* created) {
+bool create_temp_file_beside(const char* beside, const char* prefix, bool text, temp_file& file) {
   char folder[PATH_SIZE];
-  if (beside == nullptr) {
-    if (!temporary_folder(folder)) return nullptr;
-  } else if (!folder_of(beside, folder)) {
-    return nullptr;
-  }
-  int length = std::snprintf(created, PATH_SIZE, "%s%sXXXXXX", folder, prefix);
-  if (length < 0 || length >= PATH_SIZE) return nullptr;
-  int fd = mkstemp(created);  // mode 0600, never an existing name
-  if (fd < 0) return nullptr;
-  std::FILE* stream = fdopen(fd, "w");
-  if (stream == nullptr) {
-    close(fd);
-    unlink(created);
-  }
-  return stream;
+  return folder_of(beside, folder) && create_temp_file_in(folder, prefix, text, file);
 }
 
-attributes_result give_attributes(const char* path, const path_facts& old) {
+bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& file) {
+  char folder[PATH_SIZE];
+  return temporary_folder(folder) && create_temp_file_in(folder, prefix, text, file);
+}
+
+void remove_temp_file(temp_file& file) {
+  if (file.stream != nullptr) std::fclose(file.stream);
+  file.stream = nullptr;
+  if (file.entry >= 0) unlink(file.path);
+  keep_temp_file(file);
+}
+
+void keep_temp_file(temp_file& file) {
+  if (file.entry >= 0) cleanup_list[file.entry].in_use = 0;
+  file.entry = -1;
+}
+
+void hold_interrupts() {
+  if (hold_depth++ == 0) change_interrupt_mask(SIG_BLOCK);
+}
+
+void release_interrupts() {
+  if (--hold_depth == 0) change_interrupt_mask(SIG_UNBLOCK);
+}
+
+file_attributes attributes_of(const char* path) {
+  struct stat status;
+  if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return {false, 0, 0, 0};
+  return {true, unsigned(status.st_mode & 07777), status.st_uid, status.st_gid};
+}
+
+attributes_result give_attributes(const char* path, const file_attributes& old) {
   int fd = open(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return attributes_result::failed;
   attributes_result result = attributes_result::given;
   mode_t mode;
-  if (old.kind == path_kind::regular) {
+  if (old.known) {
     struct stat now;
     if (fstat(fd, &now) != 0) {
       result = attributes_result::failed;
@@ -235,18 +292,25 @@ rename_result rename_over(const char* from, const char* to) {
   }
 }
 
-copy_result copy_file(const char* from, const char* to, int fd) {
+copy_result copy_file(const char* from, const char* to) {
   int in = open(from, O_RDONLY);
   if (in < 0) return copy_result::read_failed;
-  int out = to == nullptr ? fd : open(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+  int out = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
   if (out < 0) {
     close(in);
     return copy_result::open_failed;
   }
   copy_result result = copy_between(in, out);
   close(in);
-  if (to != nullptr && close(out) != 0 && result == copy_result::done)
-    result = copy_result::write_failed;
+  if (close(out) != 0 && result == copy_result::done) result = copy_result::write_failed;
+  return result;
+}
+
+copy_result copy_file_to_descriptor(const char* from, int fd) {
+  int in = open(from, O_RDONLY);
+  if (in < 0) return copy_result::read_failed;
+  copy_result result = copy_between(in, fd);
+  close(in);
   return result;
 }
 
@@ -259,14 +323,20 @@ bool regular_stream(std::FILE* stream, std::uint64_t* size) {
   return true;
 }
 
-long long read_file(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size) {
+long long read_file_at(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t got = pread(fileno(stream), buffer, size, off_t(offset));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+long long read_stream(std::FILE* stream, void* buffer, std::size_t size) {
   if (fileno(stream) < 0) {  // a stream of the C library's own (a memory stream): through it
     std::size_t got = std::fread(buffer, 1, size, stream);
     return got == 0 && std::ferror(stream) ? -1 : static_cast<long long>(got);
   }
   for (;;) {
-    ssize_t got = offset == READ_HERE ? read(fileno(stream), buffer, size)
-                                      : pread(fileno(stream), buffer, size, off_t(offset));
+    ssize_t got = read(fileno(stream), buffer, size);
     if (got >= 0 || errno != EINTR) return got;
   }
 }
@@ -279,17 +349,3 @@ void enlarge_pipe(std::FILE* stream, std::size_t bytes) {
   (void)bytes;
 #endif
 }
-
-void remove_on_interrupt(int slot, const char* path) {
-  if (path == nullptr) {
-    cleanup_set[slot] = 0;
-    return;
-  }
-  if (!handlers_installed) install_handlers();
-  cleanup_set[slot] = 0;
-  std::strcpy(cleanup_paths[slot], path);
-  cleanup_set[slot] = 1;
-}
-
-void hold_interrupts() { change_interrupt_mask(SIG_BLOCK); }
-void release_interrupts() { change_interrupt_mask(SIG_UNBLOCK); }

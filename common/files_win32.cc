@@ -55,26 +55,87 @@ HANDLE open_for_rewrite(const char* path) {
   return file;
 }
 
-volatile std::sig_atomic_t cleanup_set[CLEANUP_SLOTS];
-char cleanup_paths[CLEANUP_SLOTS][PATH_SIZE];
-volatile std::sig_atomic_t interrupts_held = 0;
+// The clean-up list: files removed by the signal handler. An entry's name
+// is complete before `in_use` is set.
+constexpr int CLEANUP_ENTRIES = 4;
+struct cleanup_entry {
+  volatile std::sig_atomic_t in_use;
+  char name[PATH_SIZE];
+};
+cleanup_entry cleanup_list[CLEANUP_ENTRIES];
+volatile std::sig_atomic_t hold_depth = 0;
 volatile std::sig_atomic_t waiting_interrupt = 0;
 bool handlers_installed = false;
+unsigned name_counter = 0;
 
 void clean_up_and_end(int signal_number) {
-  for (int slot = 0; slot < CLEANUP_SLOTS; ++slot)
-    if (cleanup_set[slot]) DeleteFileA(cleanup_paths[slot]);
+  for (cleanup_entry& entry : cleanup_list)
+    if (entry.in_use) DeleteFileA(entry.name);
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
 
 void on_interrupt(int signal_number) {
-  if (interrupts_held) {
+  if (hold_depth != 0) {
     waiting_interrupt = signal_number;
     std::signal(signal_number, on_interrupt);
     return;
   }
   clean_up_and_end(signal_number);
+}
+
+// Puts `path` on the clean-up list; -1 when the list is full.
+int add_to_cleanup_list(const char* path) {
+  if (!handlers_installed) {
+    handlers_installed = true;
+    for (int signal_number : INTERRUPTS) std::signal(signal_number, on_interrupt);
+  }
+  for (int i = 0; i < CLEANUP_ENTRIES; ++i) {
+    cleanup_entry& entry = cleanup_list[i];
+    if (entry.in_use) continue;
+    std::strcpy(entry.name, path);
+    entry.in_use = 1;
+    return i;
+  }
+  return -1;
+}
+
+// A stream for the new file's handle, or null after closing it.
+std::FILE* stream_of(HANDLE file, bool text) {
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), text ? _O_TEXT : _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, text ? "w" : "wb");
+  if (stream == nullptr) _close(fd);
+  return stream;
+}
+
+// Makes the file in `folder` (empty or ending in a separator) under a name
+// not taken yet, on the clean-up list from the moment it exists.
+bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp_file& file) {
+  file.stream = nullptr;
+  file.entry = -1;
+  for (int attempt = 0; attempt < UNIQUE_NAME_TRIES; ++attempt) {
+    unsigned stamp = unsigned(GetTickCount64()) ^ (++name_counter * 2654435761u);
+    int length = std::snprintf(file.path, PATH_SIZE, "%s%s%lx-%x", folder, prefix,
+                               GetCurrentProcessId(), stamp);
+    if (length < 0 || length >= PATH_SIZE) return false;
+    hold_interrupts();
+    HANDLE handle = CreateFileA(file.path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool taken = handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
+    if (handle != INVALID_HANDLE_VALUE) {
+      file.entry = add_to_cleanup_list(file.path);
+      file.stream = file.entry < 0 ? nullptr : stream_of(handle, text);
+      if (file.entry < 0) CloseHandle(handle);
+      if (file.stream == nullptr) remove_temp_file(file);
+    }
+    release_interrupts();
+    if (!taken) return file.stream != nullptr;
+  }
+  return false;
 }
 
 }  // namespace
@@ -86,7 +147,7 @@ bool resolve_links(const char* path, char* end) {
 }
 
 path_facts look_at(const char* path) {
-  path_facts facts = {path_kind::missing, -1, false, 0, 0, 0};
+  path_facts facts = {path_kind::missing, -1, false};
   HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return facts;
@@ -97,7 +158,6 @@ path_facts look_at(const char* path) {
   } else {
     facts.kind = path_kind::regular;
     facts.shared = information.nNumberOfLinks > 1;
-    facts.mode = information.dwFileAttributes;
   }
   CloseHandle(file);
   return facts;
@@ -110,42 +170,40 @@ bool may_write(const char* path) {
   return true;
 }
 
-std::FILE* create_private_file(const char* beside, const char* prefix, bool text, char* created) {
+bool create_temp_file_beside(const char* beside, const char* prefix, bool text, temp_file& file) {
   char folder[PATH_SIZE];
-  if (beside == nullptr) {
-    DWORD length = GetTempPathA(PATH_SIZE, folder);
-    if (length == 0 || length >= PATH_SIZE) return nullptr;
-  } else if (!folder_of(beside, folder)) {
-    return nullptr;
-  }
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < UNIQUE_NAME_TRIES; ++attempt) {
-    unsigned stamp = unsigned(GetTickCount64()) ^ (++counter * 2654435761u);
-    int length = std::snprintf(created, PATH_SIZE, "%s%s%lx-%x", folder, prefix,
-                               GetCurrentProcessId(), stamp);
-    if (length < 0 || length >= PATH_SIZE) return nullptr;
-    HANDLE file = CreateFileA(created, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
-      return nullptr;
-    }
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), text ? _O_TEXT : _O_BINARY);
-    std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, text ? "w" : "wb");
-    if (stream == nullptr) {
-      if (fd < 0)
-        CloseHandle(file);
-      else
-        _close(fd);
-      DeleteFileA(created);
-    }
-    return stream;
-  }
-  return nullptr;
+  return folder_of(beside, folder) && create_temp_file_in(folder, prefix, text, file);
 }
 
+bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& file) {
+  char folder[PATH_SIZE];
+  DWORD length = GetTempPathA(PATH_SIZE, folder);
+  return length != 0 && length < PATH_SIZE && create_temp_file_in(folder, prefix, text, file);
+}
+
+void remove_temp_file(temp_file& file) {
+  if (file.stream != nullptr) std::fclose(file.stream);
+  file.stream = nullptr;
+  if (file.entry >= 0) DeleteFileA(file.path);
+  keep_temp_file(file);
+}
+
+void keep_temp_file(temp_file& file) {
+  if (file.entry >= 0) cleanup_list[file.entry].in_use = 0;
+  file.entry = -1;
+}
+
+void hold_interrupts() { hold_depth = hold_depth + 1; }
+
+void release_interrupts() {
+  hold_depth = hold_depth - 1;
+  if (hold_depth == 0 && waiting_interrupt != 0) clean_up_and_end(waiting_interrupt);
+}
+
+file_attributes attributes_of(const char*) { return {false, 0, 0, 0}; }
+
 // Windows keeps no owner or permission bits of the POSIX kind to carry over.
-attributes_result give_attributes(const char*, const path_facts&) {
+attributes_result give_attributes(const char*, const file_attributes&) {
   return attributes_result::given;
 }
 
@@ -157,8 +215,10 @@ rename_result rename_over(const char* from, const char* to) {
   return rename_result::refused;
 }
 
-copy_result copy_file(const char* from, const char* to, int) {
-  if (to == nullptr) return copy_result::open_failed;  // no descriptor paths on Windows
+// No path names a descriptor on Windows.
+copy_result copy_file_to_descriptor(const char*, int) { return copy_result::open_failed; }
+
+copy_result copy_file(const char* from, const char* to) {
   HANDLE in = CreateFileA(from, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
   if (in == INVALID_HANDLE_VALUE) return copy_result::read_failed;
   HANDLE out = open_for_rewrite(to);
@@ -196,41 +256,32 @@ bool regular_stream(std::FILE* stream, std::uint64_t* size) {
   return true;
 }
 
-long long read_file(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size) {
+namespace {
+
+// One ReadFile call, at `at` or, when it is null, where the file stands.
+long long read_once(std::FILE* stream, OVERLAPPED* at, void* buffer, std::size_t size) {
   HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD wanted = size > COPY_BLOCK_SIZE ? COPY_BLOCK_SIZE : DWORD(size);
   DWORD got = 0;
-  OVERLAPPED at = {};
-  at.Offset = DWORD(offset);
-  at.OffsetHigh = DWORD(offset >> 32);
-  BOOL done = ReadFile(file, buffer, wanted, &got, offset == READ_HERE ? nullptr : &at);
-  if (done) return got;
+  if (ReadFile(file, buffer, wanted, &got, at)) return got;
   DWORD error = GetLastError();
   if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
   errno = EIO;
   return -1;
 }
 
+}  // namespace
+
+long long read_file_at(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size) {
+  OVERLAPPED at = {};
+  at.Offset = DWORD(offset);
+  at.OffsetHigh = DWORD(offset >> 32);
+  return read_once(stream, &at, buffer, size);
+}
+
+long long read_stream(std::FILE* stream, void* buffer, std::size_t size) {
+  return read_once(stream, nullptr, buffer, size);
+}
+
 // Windows pipes take their size when they are made.
 void enlarge_pipe(std::FILE*, std::size_t) {}
-
-void remove_on_interrupt(int slot, const char* path) {
-  if (path == nullptr) {
-    cleanup_set[slot] = 0;
-    return;
-  }
-  if (!handlers_installed) {
-    handlers_installed = true;
-    for (int signal_number : INTERRUPTS) std::signal(signal_number, on_interrupt);
-  }
-  cleanup_set[slot] = 0;
-  std::strcpy(cleanup_paths[slot], path);
-  cleanup_set[slot] = 1;
-}
-
-void hold_interrupts() { interrupts_held = 1; }
-
-void release_interrupts() {
-  interrupts_held = 0;
-  if (waiting_interrupt != 0) clean_up_and_end(waiting_interrupt);
-}

@@ -16,3 +16,8 @@ int exit_status(int result) {
   int output_failed = finish_standard_output();
   return result != 0 || output_failed != 0 ? 1 : 0;
 }
+
+bool close_stream(std::FILE* stream) {
+  bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+  return std::fclose(stream) == 0 && written;
+}

@@ -16,20 +16,15 @@ struct text_out {
   char data[TEXT_OUT_SIZE];
 };
 
+// Starts an empty buffer for `file`.
+inline void start_text(text_out& out, std::FILE* file) {
+  out.file = file;
+  out.used = 0;
+}
+
 // Hands the buffered text to the stream; the stream's own state tells
 // whether the writes succeeded.
 void flush_text(text_out& out);
-
-// Copies `length` bytes. Most pieces of a line are short: 8 to 16 bytes
-// go as two overlapping words, which costs less than a call to memcpy.
-inline void copy_piece(char* to, const char* from, std::size_t length) {
-  if (length >= 8 && length <= 16) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + length - 8, from + length - 8, 8);
-    return;
-  }
-  std::memcpy(to, from, length);
-}
 
 inline void put(text_out& out, std::string_view text) {
   if (TEXT_OUT_SIZE - out.used < text.size()) {
@@ -39,7 +34,7 @@ inline void put(text_out& out, std::string_view text) {
       return;
     }
   }
-  copy_piece(out.data + out.used, text.data(), text.size());
+  std::memcpy(out.data + out.used, text.data(), text.size());
   out.used += text.size();
 }
 

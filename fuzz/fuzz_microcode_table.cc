@@ -1,8 +1,9 @@
 // Fuzzes the microcode generator from the table file to the Verilog text:
 // reading, cataloguing, the ROM modules and the summary. The table read
-// must match a plain model of the line and cell rules cell for cell, every
-// cell must lie inside its own row, and the written case items must be the
-// ones the table asks for, each with exactly 11 address digits.
+// must match a plain model of the line and cell rules cell for cell
+// (quotes, doubled quotes, commas, case and trailing blanks), every cell
+// must lie inside its own row, and the written case items must be the ones
+// the table asks for, each with exactly 11 address digits.
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference_cells.h"
 #include "microcode/catalogue.h"
@@ -17,6 +18,10 @@
 
 FUZZ_HARNESS_BEGIN
 namespace {
+
+microcode_table table;
+field_catalogue catalogue;
+text_out verilog_out;
 
 // A cell of the model as the reader stores it: columns up to 13 whenever
 // the line had them, later ones only when they are not empty.
@@ -106,9 +111,9 @@ void check_table_read(const table_model& model) {
   FUZZ_CHECK(table.row_count == static_cast<int>(model.rows.size()));
   for (int r = 0; r < table.row_count; ++r) {
     const table_row& row = table.rows[r];
-    FUZZ_CHECK(find_cell(r, 0) != nullptr);
+    FUZZ_CHECK(find_cell(table, r, 0) != nullptr);
     for (int i = 0; i < MAXCOLUMNS; ++i) {
-      const char* cell = find_cell(r, i);
+      const char* cell = find_cell(table, r, i);
       FUZZ_CHECK((cell != nullptr) == model.rows[r][i].has_value());
       if (cell == nullptr) continue;
       FUZZ_CHECK(cell >= row.line && cell < row.line + LINE_SIZE);
@@ -125,17 +130,18 @@ void check_catalogue(const table_model& model) {
   while (!model.rows.empty() && fields < MAXFIELDS &&
          model.rows[0][COL_FIRST_FIELD + fields].has_value())
     ++fields;
-  FUZZ_CHECK(field_count == fields);
-  for (int p = 0; p < field_count; ++p) {
+  FUZZ_CHECK(catalogue.field_count == fields);
+  for (int p = 0; p < fields; ++p) {
     std::vector<std::string> values;
     for (std::size_t r = ROW_DEFAULTS; r < model.rows.size(); ++r) {
       const auto& cell = model.rows[r][COL_FIRST_FIELD + p];
       if (cell && std::find(values.begin(), values.end(), *cell) == values.end())
         values.push_back(*cell);
     }
-    FUZZ_CHECK(catalogue[p].value_count == static_cast<int>(values.size()));
-    FUZZ_CHECK(catalogue[p].value_count < MAXCELLS);
-    for (std::size_t k = 0; k < values.size(); ++k) FUZZ_CHECK(catalogue[p].values[k] == values[k]);
+    const field_values& field = catalogue.fields[p];
+    FUZZ_CHECK(field.value_count == static_cast<int>(values.size()));
+    FUZZ_CHECK(field.value_count < MAXCELLS);
+    for (std::size_t k = 0; k < values.size(); ++k) FUZZ_CHECK(field.values[k] == values[k]);
   }
 }
 
@@ -173,8 +179,8 @@ std::string expected_items(const table_model& model, int p) {
 
 void check_verilog(const table_model& model, const std::string& text) {
   std::size_t at = 0;
-  for (int p = 0; p < field_count; ++p) {
-    const std::string name = field_name(p);
+  for (int p = 0; p < catalogue.field_count; ++p) {
+    const std::string name = field_name(table, p);
     std::size_t module = text.find("module " + name + "_rom (addr, ", at);
     FUZZ_CHECK(module != std::string::npos);
     std::size_t items = text.find("  case (addr)\n", module);
@@ -204,7 +210,7 @@ void check_summary(const table_model& model, const std::string& text) {
   auto separator = [&](std::size_t r) {
     for (int column : {0, 1, 2, 3, COL_STEP, COL_FLAGS})
       if (!cell(r, column).empty()) return false;
-    for (int p = 0; p < field_count; ++p)
+    for (int p = 0; p < catalogue.field_count; ++p)
       if (model.rows[r][COL_FIRST_FIELD + p]) return false;
     return true;
   };
@@ -247,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   begin_stdout();
   std::FILE* file = open_memory_input(input);
-  int result = read_table_file(file, "table.csv");
+  int result = read_table_file(file, "table.csv", table);
   std::fclose(file);
   std::string printed = end_stdout();
   if (model.refused) {
@@ -258,7 +264,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   check_table_read(model);
 
   begin_stdout();
-  result = check_header() != 0 || gen_unique() != 0 || check_rows() != 0 ? 1 : 0;
+  const int fields = find_fields(table);
+  result = check_header(table, fields) != 0 || build_catalogue(table, fields, catalogue) != 0 ||
+                   check_rows(table, catalogue) != 0
+               ? 1
+               : 0;
   printed = end_stdout();
   if (result != 0) {
     FUZZ_CHECK(result == 1 && is_one_error_line(printed));
@@ -268,10 +278,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   check_catalogue(model);
 
   memory_output verilog;
-  write_verilog(verilog.file);
+  start_text(verilog_out, verilog.file);
+  write_verilog(table, catalogue, verilog_out);
   check_verilog(model, verilog.text());
   memory_output summary;
-  write_summary(summary.file);
+  write_summary(table, catalogue, summary.file);
   check_summary(model, summary.text());
   return 0;
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+log_readers readers;
+
 void check_counts(const opcode_tally& tally, const unsigned char* data, std::size_t size) {
   std::uint64_t expected[OPCODE_COUNT] = {};
   for (std::size_t at = 0; at + RECORD_BYTES <= size; at += RECORD_BYTES) ++expected[data[at]];
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   opcode_tally streamed;
   clear_tally(&streamed);
   begin_stdout();
-  FUZZ_CHECK(count_log(log, "log", &streamed) == 0);
+  FUZZ_CHECK(count_log(log, "log", readers, &streamed) == 0);
   std::fclose(log);
   FUZZ_CHECK(end_stdout().empty());
   FUZZ_CHECK(std::memcmp(&streamed, &whole, sizeof whole) == 0);

@@ -3,52 +3,53 @@
 
 #include "microcode/table.h"
 
-#include <cstddef>
 #include <string_view>
 
 constexpr int MAXFIELDS = 32;
 constexpr int MAXCELLS = 64;  // value slots; a field may use 63 of them
+// Slots of the hash that finds a field's values: a power of two above
+// MAXCELLS, so that a probe always meets a free slot.
+constexpr unsigned VALUE_SLOTS = 128;
 
-struct field_catalogue {
+struct field_values {
   int value_count;
-  const char* values[MAXCELLS];  // cell texts of the table; code = index
-  std::size_t value_lengths[MAXCELLS];
+  std::string_view values[MAXCELLS];  // cell texts of the table; code = index
   // The code + 1 of each row's value, 0 where the row has none; rows from
   // the defaults row on, so that the writer looks up no cell again.
   unsigned char row_codes[MAXROWS];
+  unsigned char slots[VALUE_SLOTS];  // code + 1 of the value hashed there, 0 for none
 };
 
-extern int field_count;
-extern field_catalogue catalogue[MAXFIELDS];
+struct field_catalogue {
+  int field_count;
+  field_values fields[MAXFIELDS];
+};
 
-// Finds the fields named in the header row: columns 14 on, up to the first
-// empty one, at most MAXFIELDS.
-void find_fields();
+// The number of fields named in the header row: columns 14 on, up to the
+// first empty one, at most MAXFIELDS.
+int find_fields(const microcode_table& table);
 
-// Finds the fields and gives every distinct value of each field its code,
-// in order of first appearance from the defaults row on. Returns 0, or 1
-// after printing "Error:  gen_unique() MAXCELLS" when a field has more
+// Gives every distinct value of each of the first `field_count` fields its
+// code, in order of first appearance from the defaults row on. Returns 0,
+// or 1 after printing "Error:  gen_unique() MAXCELLS" when a field has more
 // than MAXCELLS - 1 values.
-int gen_unique();
+int build_catalogue(const microcode_table& table, int field_count, field_catalogue& catalogue);
 
 // Bits of a field with `value_count` values: the smallest w >= 1 with
 // 2^w >= value_count.
 int field_width(int value_count);
 
-// Field p's name, from the header row.
-const char* field_name(int p);
+// The table column of field p.
+constexpr int field_column(int p) { return COL_FIRST_FIELD + p; }
 
-// Field p's value of code k.
-inline std::string_view field_value(int p, int k) {
-  return {catalogue[p].values[k], catalogue[p].value_lengths[k]};
+// Field p's name, from the header row.
+inline const char* field_name(const microcode_table& table, int p) {
+  return find_cell(table, ROW_HEADER, field_column(p));
 }
 
 // Field p's value in row r, from the defaults row on; empty where the row
 // has none (a field's cells are never stored empty).
-inline std::string_view row_value(int p, int r) {
-  unsigned code = catalogue[p].row_codes[r];
-  return code == 0 ? std::string_view() : field_value(p, static_cast<int>(code) - 1);
+inline std::string_view row_value(const field_values& field, int r) {
+  unsigned code = field.row_codes[r];
+  return code == 0 ? std::string_view() : field.values[code - 1];
 }
-
-// The table column of field p.
-constexpr int field_column(int p) { return COL_FIRST_FIELD + p; }

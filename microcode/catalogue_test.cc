@@ -19,38 +19,50 @@ TEST(FieldWidth, SmallestPowerOfTwoThatHolds) {
   for (const auto& c : cases) EXPECT_EQ(field_width(c.values), c.width) << c.values;
 }
 
+microcode_table& table = scratch_table();
+field_catalogue catalogue;
+
+// Reads `text` and catalogues its fields.
+int catalogue_text(const std::string& text) {
+  if (read_table_text(text) != 0) return -1;
+  return build_catalogue(table, find_fields(table), catalogue);
+}
+
 const std::string LEAD = "i,m,00,2,,,,,,,,,,0,";  // columns 0 to 13 of a row
 
-TEST(GenUnique, CodesInOrderOfFirstAppearance) {
-  ASSERT_EQ(read_table_text(",,,,,,,,,,,,,,ALU,BUS\n"
-                            ",,,,,,,,,,,,,,alu,x\n" +
-                            LEAD + "add,x\n" + LEAD + "Alu\n" + LEAD + "sub,y\n"),
+TEST(BuildCatalogue, CodesInOrderOfFirstAppearance) {
+  ASSERT_EQ(catalogue_text(",,,,,,,,,,,,,,ALU,BUS\n"
+                           ",,,,,,,,,,,,,,alu,x\n" +
+                           LEAD + "add,x\n" + LEAD + "Alu\n" + LEAD + "sub,y\n"),
             0);
-  ASSERT_EQ(gen_unique(), 0);
-  ASSERT_EQ(field_count, 2);
-  EXPECT_STREQ(field_name(0), "ALU");
-  ASSERT_EQ(catalogue[0].value_count, 3);
-  EXPECT_STREQ(catalogue[0].values[0], "ALU");
-  EXPECT_STREQ(catalogue[0].values[1], "ADD");
-  EXPECT_STREQ(catalogue[0].values[2], "SUB");
-  EXPECT_EQ(field_width(catalogue[0].value_count), 2);
-  EXPECT_EQ(catalogue[1].value_count, 2);
+  ASSERT_EQ(catalogue.field_count, 2);
+  EXPECT_STREQ(field_name(table, 0), "ALU");
+  const field_values& alu = catalogue.fields[0];
+  ASSERT_EQ(alu.value_count, 3);
+  EXPECT_EQ(alu.values[0], "ALU");
+  EXPECT_EQ(alu.values[1], "ADD");
+  EXPECT_EQ(alu.values[2], "SUB");
+  EXPECT_EQ(row_value(alu, 3), "ALU");
+  EXPECT_EQ(row_value(alu, 4), "SUB");
+  EXPECT_EQ(row_value(catalogue.fields[1], 3), "");
+  EXPECT_EQ(field_width(alu.value_count), 2);
+  EXPECT_EQ(catalogue.fields[1].value_count, 2);
 }
 
-TEST(GenUnique, SecondRunStartsClean) {
-  ASSERT_EQ(read_table_text(",,,,,,,,,,,,,,A,B,C\n,,,,,,,,,,,,,,X,Y,Z\n"), 0);
-  ASSERT_EQ(gen_unique(), 0);
-  ASSERT_EQ(field_count, 3);
-  ASSERT_EQ(read_table_text(",,,,,,,,,,,,,,A\n,,,,,,,,,,,,,,X\n"), 0);
-  ASSERT_EQ(gen_unique(), 0);
-  EXPECT_EQ(field_count, 1);
-  EXPECT_EQ(catalogue[0].value_count, 1);
-  ASSERT_EQ(read_table_text(""), 0);
-  ASSERT_EQ(gen_unique(), 0);
-  EXPECT_EQ(field_count, 0);
+// Values that share their start or their end, or differ only in length,
+// are told apart.
+TEST(BuildCatalogue, NearValuesAreDistinct) {
+  const char* values[] = {"LOAD_A", "LOAD_B", "LOAD_AB", "XLOAD_A", "LOAD_", "L", "LOAD_A"};
+  std::string text = ",,,,,,,,,,,,,,F\n,,,,,,,,,,,,,,D\n";
+  for (const char* value : values) text += LEAD + value + "\n";
+  ASSERT_EQ(catalogue_text(text), 0);
+  const field_values& field = catalogue.fields[0];
+  ASSERT_EQ(field.value_count, 7);
+  for (int k = 1; k < 7; ++k) EXPECT_EQ(field.values[k], values[k - 1]);
+  EXPECT_EQ(field.row_codes[8], 2);  // the last row: LOAD_A's code again
 }
 
-TEST(GenUnique, AtMostThirtyTwoFields) {
+TEST(BuildCatalogue, AtMostThirtyTwoFields) {
   std::string header = ",,,,,,,,,,,,,", defaults = ",,,,,,,,,,,,,";
   for (int i = 0; i < 40; ++i) {
     char cell[8];
@@ -58,10 +70,9 @@ TEST(GenUnique, AtMostThirtyTwoFields) {
     header += cell;
     defaults += ",D";
   }
-  ASSERT_EQ(read_table_text(header + "\n" + defaults + "\n"), 0);
-  ASSERT_EQ(gen_unique(), 0);
-  EXPECT_EQ(field_count, MAXFIELDS);
-  EXPECT_STREQ(field_name(MAXFIELDS - 1), "F31");
+  ASSERT_EQ(catalogue_text(header + "\n" + defaults + "\n"), 0);
+  EXPECT_EQ(catalogue.field_count, MAXFIELDS);
+  EXPECT_STREQ(field_name(table, MAXFIELDS - 1), "F31");
 }
 
 // A table whose one field takes `distinct` values: D and V1 onward.
@@ -75,15 +86,13 @@ std::string table_with_values(int distinct) {
   return text;
 }
 
-TEST(GenUnique, SixtyThreeValuesAtMost) {
-  ASSERT_EQ(read_table_text(table_with_values(63)), 0);
-  ASSERT_EQ(gen_unique(), 0);
-  EXPECT_EQ(catalogue[0].value_count, 63);
-  EXPECT_EQ(field_width(catalogue[0].value_count), 6);
+TEST(BuildCatalogue, SixtyThreeValuesAtMost) {
+  ASSERT_EQ(catalogue_text(table_with_values(63)), 0);
+  EXPECT_EQ(catalogue.fields[0].value_count, 63);
+  EXPECT_EQ(field_width(catalogue.fields[0].value_count), 6);
 
-  ASSERT_EQ(read_table_text(table_with_values(64)), 0);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(gen_unique(), 1);
+  EXPECT_EQ(catalogue_text(table_with_values(64)), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error:  gen_unique() MAXCELLS\n");
 }
 

@@ -2,8 +2,6 @@
 
 #include "common/ascii.h"
 #include "common/message.h"
-#include "microcode/catalogue.h"
-#include "microcode/table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,13 +17,13 @@ int line_of(int row) { return row + 1; }
 
 // A cell's text for a message: bytes outside printable ASCII as \xHH, so
 // that an invisible one (a pasted no-break space, \xC2\xA0) can be seen.
-// Two texts can be shown in one message.
-const char* shown(const char* text) {
-  static char buffers[2][4 * LINE_SIZE];
-  static int next = 0;
-  char* out = buffers[next];
-  next = 1 - next;
-  char* at = out;
+struct shown_text {
+  char text[4 * LINE_SIZE];
+};
+
+shown_text shown(const char* text) {
+  shown_text out;
+  char* at = out.text;
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
     if (*c >= 0x20 && *c < 0x7F)
       *at++ = static_cast<char>(*c);
@@ -53,7 +51,7 @@ bool is_identifier(const char* text) {
 }
 
 // mc_rom names its ROM instances U00, U01, ... one per field.
-bool is_instance_name(const char* name) {
+bool is_instance_name(const char* name, int field_count) {
   char instance[16];
   for (int q = 0; q < field_count; ++q) {
     std::snprintf(instance, sizeof instance, "U%02d", q);
@@ -63,96 +61,99 @@ bool is_instance_name(const char* name) {
 }
 
 // A header without a comma comes from an export with another separator.
-int check_header_separator() {
+int check_header_separator(const microcode_table& table) {
   if (table.row_count == 0 || table.header_separator == ',') return 0;
   if (table.header_separator == '\0') return report_error("line 1: the header row holds no comma.");
   return report_error("line 1: the header row is separated by %s, not commas.",
                       table.header_separator == ';' ? "semicolons" : "tabs");
 }
 
-int check_field_names() {
+int check_field_names(const microcode_table& table, int field_count) {
   for (int p = 0; p < field_count; ++p) {
-    const char* name = field_name(p);
+    const char* name = field_name(table, p);
     if (!is_identifier(name))
       return report_error("line %d: field name \"%s\" is not a Verilog identifier.",
-                          line_of(ROW_HEADER), shown(name));
-    if (is_instance_name(name))
+                          line_of(ROW_HEADER), shown(name).text);
+    if (is_instance_name(name, field_count))
       return report_error("line %d: field name \"%s\" is the name of a ROM instance.",
                           line_of(ROW_HEADER), name);
     for (int q = 0; q < p; ++q)
-      if (std::strcmp(name, field_name(q)) == 0)
+      if (std::strcmp(name, field_name(table, q)) == 0)
         return report_error("line %d: field name \"%s\" is used twice.", line_of(ROW_HEADER), name);
   }
   return 0;
 }
 
 // The default item of a field's case statement names the defaults row's value.
-int check_defaults() {
-  for (int p = 0; p < field_count; ++p) {
-    if (catalogue[p].value_count == 0)
-      return report_error("line %d: field %s has no values.", line_of(ROW_HEADER), field_name(p));
-    if (find_cell(ROW_DEFAULTS, field_column(p)) == nullptr)
+int check_defaults(const microcode_table& table, const field_catalogue& catalogue) {
+  for (int p = 0; p < catalogue.field_count; ++p) {
+    if (catalogue.fields[p].value_count == 0)
+      return report_error("line %d: field %s has no values.", line_of(ROW_HEADER),
+                          field_name(table, p));
+    if (find_cell(table, ROW_DEFAULTS, field_column(p)) == nullptr)
       return report_error("line %d: field %s has no default value.", line_of(ROW_DEFAULTS),
-                          field_name(p));
+                          field_name(table, p));
   }
   return 0;
 }
 
 // Whether some catalogued value cannot follow NAME_MC_: only then are the
 // rows searched for the first cell that holds one.
-bool any_value_refused() {
-  for (int p = 0; p < field_count; ++p)
-    for (int k = 0; k < catalogue[p].value_count; ++k)
-      if (!is_identifier_tail(catalogue[p].values[k])) return true;
+bool any_value_refused(const field_catalogue& catalogue) {
+  for (int p = 0; p < catalogue.field_count; ++p)
+    for (int k = 0; k < catalogue.fields[p].value_count; ++k)
+      if (!is_identifier_tail(catalogue.fields[p].values[k].data())) return true;
   return false;
 }
 
-bool has_field_values(int row) {
+bool has_field_values(const microcode_table& table, int row, int field_count) {
   for (int p = 0; p < field_count; ++p)
-    if (find_cell(row, field_column(p)) != nullptr) return true;
+    if (find_cell(table, row, field_column(p)) != nullptr) return true;
   return false;
 }
 
-int check_values(int row) {
+int check_values(const microcode_table& table, int row, int field_count) {
   for (int p = 0; p < field_count; ++p) {
-    const char* value = find_cell(row, field_column(p));
+    const char* value = find_cell(table, row, field_column(p));
     if (value != nullptr && !is_identifier_tail(value))
       return report_error(
           "line %d: value \"%s\" of field %s cannot follow %s_MC_ in an identifier.", line_of(row),
-          shown(value), field_name(p), field_name(p));
+          shown(value).text, field_name(table, p), field_name(table, p));
   }
   return 0;
 }
 
 // The step of a row of the instruction that starts at `group`: a number,
 // or nothing on the instruction's first row, where it means step 0.
-int check_step(int row, int group, int* step) {
-  const char* text = cell_text(row, COL_STEP);
+int check_step(const microcode_table& table, int row, int group, int* step) {
+  const char* text = cell_text(table, row, COL_STEP);
   step_kind kind = read_step(text, step);
   if (kind == step_kind::not_a_number)
-    return report_error("line %d: the step \"%s\" is not a number.", line_of(row), shown(text));
+    return report_error("line %d: the step \"%s\" is not a number.", line_of(row),
+                        shown(text).text);
   if (kind == step_kind::empty && row != group)
     return report_error("line %d: the step is empty.", line_of(row));
   return 0;
 }
 
 // A microcode row whose values will be written at an address.
-int check_addressed_row(int row, int group, bool values_refused) {
+int check_addressed_row(const microcode_table& table, int field_count, int row, int group,
+                        bool values_refused) {
   if (group < 0)
     return report_error("line %d: field values before the first instruction.", line_of(row));
-  if (values_refused && check_values(row)) return 1;
+  if (values_refused && check_values(table, row, field_count)) return 1;
   int step;
-  if (check_step(row, group, &step)) return 1;
+  if (check_step(table, row, group, &step)) return 1;
   if (step < 0 || step > STEP_MAX)
     return report_error("line %d: the step is outside 0 to %d.", line_of(row), STEP_MAX);
-  if (parse_opcode(find_cell(group, COL_OPCODE)) < 0)
+  if (parse_opcode(find_cell(table, group, COL_OPCODE)) < 0)
     return report_error("line %d: the opcode has no two hexadecimal digits.", line_of(group));
   return 0;
 }
 
 // A cell that goes into a comment of the output must not end it early.
-int check_control_characters(int row, int column) {
-  for (const char* c = cell_text(row, column); *c != '\0'; ++c)
+int check_control_characters(const microcode_table& table, int row, int column) {
+  for (const char* c = cell_text(table, row, column); *c != '\0'; ++c)
     if (is_control(*c))
       return report_error("line %d: column %d holds the control character \\x%02X.", line_of(row),
                           column, static_cast<unsigned char>(*c));
@@ -160,37 +161,39 @@ int check_control_characters(int row, int column) {
 }
 
 // The cells of a row that the summary shows, and the length of its flags.
-int check_summary_cells(int row) {
-  if (std::strlen(cell_text(row, COL_FLAGS)) > FLAGS_MAX)
+int check_summary_cells(const microcode_table& table, int row) {
+  if (std::strlen(cell_text(table, row, COL_FLAGS)) > FLAGS_MAX)
     return report_error("line %d: the flags text is longer than %zu characters.", line_of(row),
                         FLAGS_MAX);
-  if (starts_group(row))
+  if (starts_group(table, row))
     for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS})
-      if (check_control_characters(row, column)) return 1;
-  return check_control_characters(row, COL_FLAGS);
+      if (check_control_characters(table, row, column)) return 1;
+  return check_control_characters(table, row, COL_FLAGS);
 }
 
 }  // namespace
 
-int check_header() {
-  if (check_header_separator()) return 1;
-  find_fields();
-  return check_field_names();
+int check_header(const microcode_table& table, int field_count) {
+  if (check_header_separator(table)) return 1;
+  return check_field_names(table, field_count);
 }
 
-int check_rows() {
-  if (check_defaults()) return 1;
-  bool values_refused = any_value_refused();
-  if (values_refused && table.row_count > ROW_DEFAULTS && check_values(ROW_DEFAULTS)) return 1;
+int check_rows(const microcode_table& table, const field_catalogue& catalogue) {
+  const int fields = catalogue.field_count;
+  if (check_defaults(table, catalogue)) return 1;
+  bool values_refused = any_value_refused(catalogue);
+  if (values_refused && table.row_count > ROW_DEFAULTS && check_values(table, ROW_DEFAULTS, fields))
+    return 1;
   int group = -1;
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
-    if (starts_group(r)) group = r;
-    if (is_separator(r, field_count)) continue;
+    if (starts_group(table, r)) group = r;
+    if (is_separator(table, r, fields)) continue;
     int step;
-    if (has_field_values(r) ? check_addressed_row(r, group, values_refused)
-                            : group >= 0 && check_step(r, group, &step))
+    if (has_field_values(table, r, fields)
+            ? check_addressed_row(table, fields, r, group, values_refused)
+            : group >= 0 && check_step(table, r, group, &step))
       return 1;
-    if (group >= 0 && check_summary_cells(r)) return 1;
+    if (group >= 0 && check_summary_cells(table, r)) return 1;
   }
   return 0;
 }

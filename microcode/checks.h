@@ -4,11 +4,14 @@
 // first fault, naming its line.
 #pragma once
 
-// The header row: its separator, and each field name a Verilog identifier
-// that is used once and is no ROM instance name. Finds the fields.
-int check_header();
+#include "microcode/catalogue.h"
+#include "microcode/table.h"
 
-// After gen_unique: every field has values and a default, every value can
-// follow NAME_MC_, every row of an instruction has a step that is a number
-// (0 to 7 where it sets a field) and an opcode, and the summary's cells fit.
-int check_rows();
+// The header row: its separator, and each of its `field_count` field names
+// a Verilog identifier that is used once and is no ROM instance name.
+int check_header(const microcode_table& table, int field_count);
+
+// Every field has values and a default, every value can follow NAME_MC_,
+// every row of an instruction has a step that is a number (0 to 7 where it
+// sets a field) and an opcode, and the summary's cells fit.
+int check_rows(const microcode_table& table, const field_catalogue& catalogue);

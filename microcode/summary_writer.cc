@@ -1,33 +1,31 @@
 #include "microcode/summary_writer.h"
 
-#include "microcode/catalogue.h"
 #include "microcode/framing.h"
-#include "microcode/table.h"
 
 namespace {
 
 // The end of the group that starts at `first`: the next row that starts a
 // group, or the end of the table.
-int group_end(int first) {
+int group_end(const microcode_table& table, int first) {
   int row = first + 1;
-  while (row < table.row_count && !starts_group(row)) ++row;
+  while (row < table.row_count && !starts_group(table, row)) ++row;
   return row;
 }
 
 // The last non-empty flags cell of the group (cells from column 14 on are
 // never stored empty).
-const char* group_flags(int first, int end) {
+const char* group_flags(const microcode_table& table, int first, int end) {
   const char* flags = "";
   for (int r = first; r < end; ++r)
-    if (find_cell(r, COL_FLAGS) != nullptr) flags = find_cell(r, COL_FLAGS);
+    if (find_cell(table, r, COL_FLAGS) != nullptr) flags = find_cell(table, r, COL_FLAGS);
   return flags;
 }
 
 // The clocks of this core: the group's rows that are steps.
-int group_clocks(int first, int end) {
+int group_clocks(const microcode_table& table, int fields, int first, int end) {
   int clocks = 0;
   for (int r = first; r < end; ++r)
-    if (!is_separator(r, field_count)) ++clocks;
+    if (!is_separator(table, r, fields)) ++clocks;
   return clocks;
 }
 
@@ -41,16 +39,20 @@ void write_quoted(std::FILE* out, const char* text) {
   std::fputc('"', out);
 }
 
-void write_instruction(std::FILE* out, int first, int end) {
-  std::fprintf(out, "//--,%s,", cell_text(first, COL_MNEMONIC));
-  write_quoted(out, cell_text(first, COL_MODE));
-  std::fprintf(out, ",%s,%s", cell_text(first, COL_OPCODE), cell_text(first, COL_CLOCKS));
-  std::fprintf(out, ",%d,%s\n", group_clocks(first, end), group_flags(first, end));
+void write_instruction(std::FILE* out, const microcode_table& table, int fields, int first,
+                       int end) {
+  std::fprintf(out, "//--,%s,", cell_text(table, first, COL_MNEMONIC));
+  write_quoted(out, cell_text(table, first, COL_MODE));
+  std::fprintf(out, ",%s,%s", cell_text(table, first, COL_OPCODE),
+               cell_text(table, first, COL_CLOCKS));
+  std::fprintf(out, ",%d,%s\n", group_clocks(table, fields, first, end),
+               group_flags(table, first, end));
 }
 
 }  // namespace
 
-void write_summary(std::FILE* out) {
+void write_summary(const microcode_table& table, const field_catalogue& catalogue,
+                   std::FILE* out) {
   write_rule(out);
   write_rule(out);
   std::fputs("\n", out);
@@ -61,10 +63,10 @@ void write_summary(std::FILE* out) {
   std::fputs("//--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n", out);
   // Rows before the first instruction belong to no group and are skipped.
   int row = ROW_FIRST_MICROCODE;
-  while (row < table.row_count && !starts_group(row)) ++row;
+  while (row < table.row_count && !starts_group(table, row)) ++row;
   while (row < table.row_count) {
-    int end = group_end(row);
-    write_instruction(out, row, end);
+    int end = group_end(table, row);
+    write_instruction(out, table, catalogue.field_count, row, end);
     row = end;
   }
   std::fputs("//--\n//--\n", out);

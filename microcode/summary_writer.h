@@ -1,6 +1,10 @@
 // The opcode summary: one comma-separated comment line per instruction.
 #pragma once
 
+#include "microcode/catalogue.h"
+#include "microcode/table.h"
+
 #include <cstdio>
 
-void write_summary(std::FILE* out);
+void write_summary(const microcode_table& table, const field_catalogue& catalogue,
+                   std::FILE* out);

@@ -8,23 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-microcode_table table;
-
 namespace {
-
-// Where split_cell resumes; null once the current text is exhausted.
-char* split_cursor = nullptr;
-// The end of the current text: cutting it only writes zeros behind the cursor.
-char* split_end = nullptr;
-// Set by split_cell when a quoted cell runs to the end of its text.
-bool split_left_quote_open = false;
-
-// A physical line is read whole, up to this size, so that the empty cells a
-// spreadsheet writes after a wide used range can be dropped before it has
-// to fit a row.
-constexpr std::size_t PHYSICAL_LINE_SIZE = 1 << 20;
-line_reader reader;
-char physical_line[PHYSICAL_LINE_SIZE];
 
 bool is_end_keyword(const char* cell) {
   return std::strcmp(cell, "END") == 0;  // cells are already upper case
@@ -40,13 +24,13 @@ char header_separator(const char* line) {
   return '\0';
 }
 
-// Reads one physical line, line feed included, into physical_line as far as
-// it fits; returns its whole length, 0 at the end of the input.
-std::size_t read_physical_line() {
-  std::size_t length = read_line(reader, physical_line, PHYSICAL_LINE_SIZE);
-  if (length < PHYSICAL_LINE_SIZE || physical_line[length - 1] == '\n') return length;
+// Reads one physical line, line feed included, into input.physical_line as
+// far as it fits; returns its whole length, 0 at the end of the input.
+std::size_t read_physical_line(table_input& input) {
+  std::size_t length = read_line(input.reader, input.physical_line, PHYSICAL_LINE_SIZE);
+  if (length < PHYSICAL_LINE_SIZE || input.physical_line[length - 1] == '\n') return length;
   char rest[LINE_SIZE];  // what does not fit is only counted
-  for (std::size_t got; (got = read_line(reader, rest, sizeof rest)) != 0;) {
+  for (std::size_t got; (got = read_line(input.reader, rest, sizeof rest)) != 0;) {
     length += got;
     if (rest[got - 1] == '\n') break;
   }
@@ -73,7 +57,8 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
 // end, which the cells never hold: a long line also without its empty
 // trailing cells, if that makes it fit. Returns 1 after a message when it
 // does not.
-int fit_line(std::size_t length, char* row_line, std::size_t* stored, int line_number) {
+int fit_line(const char* physical_line, std::size_t length, char* row_line, std::size_t* stored,
+             int line_number) {
   std::size_t content = length;
   if (content != 0 && physical_line[content - 1] == '\n') --content;
   std::size_t line_end = length - content;
@@ -99,23 +84,12 @@ int report_open_quote(int line_number, int column) {
       line_number, column);
 }
 
-// Maps a-z to A-Z in [text, text + length), eight bytes at a time: in each
-// byte whose low seven bits lie from 'a' to 'z' and whose top bit is clear,
-// the bit that tells the cases apart (0x20) is cleared.
-void upper_case(char* text, std::size_t length) {
-  constexpr std::uint64_t EACH = 0x0101010101010101ull;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    std::uint64_t low = word & 0x7F * EACH;
-    std::uint64_t from_a = low + (0x80 - 'a') * EACH;      // top bit: at least 'a'
-    std::uint64_t past_z = low + (0x80 - 'z' - 1) * EACH;  // top bit: beyond 'z'
-    word ^= (from_a & ~past_z & ~word & 0x80 * EACH) >> 2;
-    std::memcpy(text + i, &word, 8);
-  }
-  for (; i < length; ++i) text[i] = to_upper(text[i]);
-}
+// Where the cutting of one line into cells stands.
+struct cell_cutter {
+  char* next;       // where the next cell starts; null once the line is exhausted
+  char* end;        // the end of the line
+  bool quote_open;  // the last cell was quoted and ran to the end of the line
+};
 
 // Ends the cell [cell, end) before the white space at its end.
 char* end_cell(char* cell, char* end) {
@@ -124,64 +98,60 @@ char* end_cell(char* cell, char* end) {
   return cell;
 }
 
-// The next cell, as split_cell gives it but not mapped to upper case.
-char* cut_cell(char* text) {
-  if (text != nullptr) {
-    split_cursor = text;
-    split_end = text + std::strlen(text);
-  }
-  if (split_cursor == nullptr) return nullptr;
-  char* cell = split_cursor;
-  split_left_quote_open = false;
-  if (*cell == '"') {
-    // A doubled quote inside the cell stands for one quote; the text is
-    // moved up over the second one as the cell is scanned.
-    char* from = ++cell;
-    char* to = cell;
-    for (;; *to++ = *from++) {
-      if (*from == '\0') {
-        split_cursor = nullptr;
-        split_left_quote_open = true;
-        break;
-      }
-      if (*from != '"') continue;
-      if (from[1] == '"') {
-        ++from;
-        continue;
-      }
-      // Whatever directly follows the closing quote starts the next cell.
-      split_cursor = from + 1;
-      if (*split_cursor == ',') {
-        ++split_cursor;
-        if (*split_cursor == '\0') split_cursor = nullptr;
-      }
+// A quoted cell: a doubled quote inside stands for one quote, and the text
+// is moved up over the second one as the cell is scanned. Whatever directly
+// follows the closing quote starts the next cell.
+char* cut_quoted_cell(cell_cutter& cutter) {
+  char* cell = cutter.next + 1;
+  char* from = cell;
+  char* to = cell;
+  for (;; *to++ = *from++) {
+    if (from == cutter.end) {
+      cutter.next = nullptr;
+      cutter.quote_open = true;
       break;
     }
-    return end_cell(cell, to);
+    if (*from != '"') continue;
+    if (from + 1 != cutter.end && from[1] == '"') {
+      ++from;
+      continue;
+    }
+    cutter.next = from + 1;
+    if (cutter.next != cutter.end && *cutter.next == ',') {
+      ++cutter.next;
+      if (cutter.next == cutter.end) cutter.next = nullptr;
+    }
+    break;
   }
-  // Cells are short: a plain loop finds the comma sooner than a call.
+  return end_cell(cell, to);
+}
+
+// The next cell of the line, cut in place; null once the line is exhausted.
+char* cut_cell(cell_cutter& cutter) {
+  if (cutter.next == nullptr) return nullptr;
+  cutter.quote_open = false;
+  if (*cutter.next == '"') return cut_quoted_cell(cutter);
+  char* cell = cutter.next;
   char* comma = cell;
-  while (comma != split_end && *comma != ',') ++comma;
-  // A comma at the end of the text leaves one more, empty cell.
-  split_cursor = comma != split_end ? comma + 1 : nullptr;
+  while (comma != cutter.end && *comma != ',') ++comma;
+  // A comma at the end of the line leaves one more, empty cell.
+  cutter.next = comma != cutter.end ? comma + 1 : nullptr;
   return end_cell(cell, comma);
 }
 
-// Cuts a stored line into its cells; 1 after a message when a quoted cell
-// does not end on the line.
+// Cuts a stored line into its cells, mapped to upper case and without their
+// trailing blanks; 1 after a message when a quoted cell does not end on the
+// line.
 int split_row(table_row& row, std::size_t length, int line_number) {
-  // Trailing blanks go, and the line is mapped to upper case as a whole
-  // rather than cell by cell.
   while (length != 0 && is_white(row.line[length - 1])) --length;
   row.line[length] = '\0';
-  upper_case(row.line, length);
-  row.cell_at[0] = static_cast<std::uint16_t>(cut_cell(row.line) - row.line);
-  if (split_left_quote_open) return report_open_quote(line_number, 0);
-  int i = 1;
+  for (std::size_t i = 0; i < length; ++i) row.line[i] = to_upper(row.line[i]);
+  cell_cutter cutter = {row.line, row.line + length, false};
+  int i = 0;
   for (; i < MAXCOLUMNS; ++i) {
-    char* cell = cut_cell(nullptr);
+    char* cell = cut_cell(cutter);
     if (cell == nullptr) break;
-    if (split_left_quote_open) return report_open_quote(line_number, i);
+    if (cutter.quote_open) return report_open_quote(line_number, i);
     row.cell_at[i] = i >= COL_FIRST_FIELD && *cell == '\0'
                          ? NO_CELL
                          : static_cast<std::uint16_t>(cell - row.line);
@@ -192,70 +162,58 @@ int split_row(table_row& row, std::size_t length, int line_number) {
 
 // Reads the next line into `row`. Returns 0 with `*got` false at the end
 // of the input, or 1 after a message.
-int read_row(table_row& row, int line_number, bool* got) {
-  std::size_t length = read_physical_line();
+int read_row(microcode_table& table, table_row& row, int line_number, bool* got) {
+  std::size_t length = read_physical_line(table.input);
   *got = length != 0;
   if (!*got) return 0;
   std::size_t stored = 0;
-  if (fit_line(length, row.line, &stored, line_number) != 0) return 1;
+  if (fit_line(table.input.physical_line, length, row.line, &stored, line_number) != 0) return 1;
   if (line_number == 1) table.header_separator = header_separator(row.line);
   return split_row(row, stored, line_number);
 }
 
 // Called once MAXROWS rows are stored: a further line is only allowed
 // when it is the end row.
-int check_line_after_last_row() {
-  static table_row spare_row;
+int check_line_after_last_row(microcode_table& table) {
+  table_row& spare = table.input.spare_row;
   bool got;
-  if (read_row(spare_row, MAXROWS + 1, &got) != 0) return 1;
-  if (!got || is_end_keyword(spare_row.line + spare_row.cell_at[0])) return 0;
+  if (read_row(table, spare, MAXROWS + 1, &got) != 0) return 1;
+  if (!got || is_end_keyword(spare.line + spare.cell_at[0])) return 0;
   return report_error("line %d: the table has more than %d rows.", MAXROWS + 1, MAXROWS);
 }
 
 }  // namespace
 
-char* normalize_text(char* text) {
-  std::size_t length = std::strlen(text);
-  upper_case(text, length);
-  return end_cell(text, text + length);
-}
-
-char* split_cell(char* text) {
-  char* cell = cut_cell(text);
-  if (cell != nullptr) upper_case(cell, std::strlen(cell));
-  return cell;
-}
-
-int read_table_file(std::FILE* file, const char* path) {
+int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
   table.row_count = 0;
   table.header_separator = ',';
-  start_reading(reader, file);
+  start_reading(table.input.reader, file);
   while (table.row_count < MAXROWS) {
     table_row& row = table.rows[table.row_count];
     bool got;
-    if (read_row(row, table.row_count + 1, &got) != 0) return 1;
+    if (read_row(table, row, table.row_count + 1, &got) != 0) return 1;
     if (!got || is_end_keyword(row.line + row.cell_at[0])) break;
     ++table.row_count;
   }
-  if (table.row_count == MAXROWS && check_line_after_last_row()) return 1;
-  if (std::ferror(file)) return report_read_failure(path, reader.error);
+  if (table.row_count == MAXROWS && check_line_after_last_row(table)) return 1;
+  if (std::ferror(file)) return report_read_failure(path, table.input.reader.error);
   return 0;
 }
 
-int read_table(const char* path) {
+int read_table(const char* path, microcode_table& table) {
   table.row_count = 0;
   std::FILE* file = std::fopen(path, "r");
   if (file == nullptr) return report_line("Error opening file.");
-  int result = read_table_file(file, path);
+  int result = read_table_file(file, path, table);
   std::fclose(file);
   return result;
 }
 
-bool is_separator(int row, int fields) {
+bool is_separator(const microcode_table& table, int row, int fields) {
   for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS, COL_STEP, COL_FLAGS})
-    if (cell_text(row, column)[0] != '\0') return false;
+    if (cell_text(table, row, column)[0] != '\0') return false;
   for (int p = 0; p < fields; ++p)
-    if (find_cell(row, COL_FIRST_FIELD + p) != nullptr) return false;
+    if (find_cell(table, row, COL_FIRST_FIELD + p) != nullptr) return false;
   return true;
 }
 

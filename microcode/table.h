@@ -1,12 +1,20 @@
 // The microcode table: one row per line of the table file, cut into cells.
 #pragma once
 
+#include "common/line_reader.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 constexpr int MAXROWS = 2048;
 constexpr int MAXCOLUMNS = 64;
 constexpr int LINE_SIZE = 512;  // 511 characters, line end included, and a zero
+
+// A physical line is read whole, up to this size, so that the empty cells a
+// spreadsheet writes after a wide used range can be dropped before it has
+// to fit a row.
+constexpr std::size_t PHYSICAL_LINE_SIZE = std::size_t{1} << 20;
 
 constexpr int COL_MNEMONIC = 0;
 constexpr int COL_MODE = 1;
@@ -25,11 +33,17 @@ constexpr int ROW_FIRST_MICROCODE = 2;
 
 constexpr std::uint16_t NO_CELL = 0xFFFF;
 
-// A row's cells are kept as offsets into its line: the table is read into
-// 2048 rows, and small rows mean fewer pages to touch.
+// A row's cells are kept as offsets into its line.
 struct table_row {
   char line[LINE_SIZE];
   std::uint16_t cell_at[MAXCOLUMNS];  // where each cell starts in line, or NO_CELL
+};
+
+// What the reader works in while it reads a table file.
+struct table_input {
+  line_reader reader;
+  char physical_line[PHYSICAL_LINE_SIZE];
+  table_row spare_row;  // a line after the last row the table can hold
 };
 
 struct microcode_table {
@@ -38,47 +52,38 @@ struct microcode_table {
   // The header line's separator: ',' or, when it holds no comma, the ';' or
   // tab of another export dialect, or 0 for none.
   char header_separator;
+  table_input input;
 };
 
-extern microcode_table table;
-
 // Reads the table file at `path` (or from an open stream, `path` naming it
-// in messages) into `table`.
+// in messages) into `table`, which holds nothing of an earlier read after.
 // Returns 0 on success, 1 after printing the message of a failure.
-int read_table(const char* path);
-int read_table_file(std::FILE* file, const char* path);
-
-// Quote-aware cell splitter. With a text it starts splitting that text and
-// returns its first cell; with null it returns the next cell of the same
-// text, or null once the text is exhausted. Cuts the text in place.
-char* split_cell(char* text);
-
-// Maps a-z to A-Z and removes trailing white space, in place.
-char* normalize_text(char* text);
+int read_table(const char* path, microcode_table& table);
+int read_table_file(std::FILE* file, const char* path, microcode_table& table);
 
 // The cell at (row, column), or null when it is absent: for the columns
 // where absent and empty differ (field values).
-inline const char* find_cell(int row, int column) {
+inline const char* find_cell(const microcode_table& table, int row, int column) {
   const table_row& stored = table.rows[row];
   return stored.cell_at[column] == NO_CELL ? nullptr : stored.line + stored.cell_at[column];
 }
 
 // The cell's text, "" when it is absent: for the columns that are shown
 // whatever they hold.
-inline const char* cell_text(int row, int column) {
-  const char* cell = find_cell(row, column);
+inline const char* cell_text(const microcode_table& table, int row, int column) {
+  const char* cell = find_cell(table, row, column);
   return cell != nullptr ? cell : "";
 }
 
 // Whether row `row` starts an instruction group (its first cell is filled).
-inline bool starts_group(int row) {
-  return table.rows[row].line[table.rows[row].cell_at[0]] != '\0';
+inline bool starts_group(const microcode_table& table, int row) {
+  return cell_text(table, row, COL_MNEMONIC)[0] != '\0';
 }
 
 // Whether row `row` only separates instructions: nothing in the mnemonic,
 // mode, opcode, clock and step columns, no value in any of the first
 // `fields` field columns and no flags. It is no step of any instruction.
-bool is_separator(int row, int fields);
+bool is_separator(const microcode_table& table, int row, int fields);
 
 // The opcode of an opcode cell: its first hexadecimal digit and the digit
 // right after it, so "$A9" and "A9" give 169. Returns -1 when there is no

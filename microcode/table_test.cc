@@ -1,6 +1,5 @@
 #include "microcode/table.h"
 
-#include "common/ascii.h"
 #include "microcode/test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +10,21 @@
 
 namespace {
 
-// Every cell split_cell yields for `line`, in order.
-std::vector<std::string> split_all(const std::string& line) {
-  static char buffer[LINE_SIZE];
-  std::snprintf(buffer, sizeof buffer, "%s", line.c_str());
-  std::vector<std::string> cells;
-  for (char* cell = split_cell(buffer); cell != nullptr; cell = split_cell(nullptr))
-    cells.push_back(cell);
-  return cells;
-}
+const microcode_table& table = scratch_table();
 
 using cells = std::vector<std::string>;
 
-TEST(SplitCell, QuoteAndCommaRules) {
+// The cells of a short line read as a one-row table: columns 0 to 13 are
+// stored even when empty, so they end at the first absent one.
+cells cells_of(const std::string& line) {
+  if (read_table_text(line + "\n") != 0) return {"not read"};
+  cells found;
+  for (int i = 0; i < COL_FIRST_FIELD && find_cell(table, 0, i) != nullptr; ++i)
+    found.push_back(find_cell(table, 0, i));
+  return found;
+}
+
+TEST(ReadTable, QuoteAndCommaRules) {
   struct {
     const char* line;
     cells expected;
@@ -44,69 +45,27 @@ TEST(SplitCell, QuoteAndCommaRules) {
       {"\"\"\"\"", {"\"", ""}},
       {"\"\"\"\"\"\",z", {"\"\"", "Z"}},
       {"a\"\"b,c", {"A\"\"B", "C"}},  // not at the start of a cell: ordinary text
-      {"x,\"abc,def", {"X", "ABC,DEF"}},
-      {"\"", {""}},
       {"\"\",x", {"", "X"}},
       {"a,b\"c,d", {"A", "B\"C", "D"}},
       {"  a ,\tb\t,c\r", {"  A", "\tB", "C"}},
       {" \"a\",b", {" \"A\"", "B"}},
+      // Letters are read as upper case, only ASCII ones; white space at a
+      // cell's end goes.
+      {"Ab c \v\f", {"AB C"}},
+      {"a\tb\t", {"A\tB"}},
+      {"z{`@,\xe9t\xe9", {"Z{`@", "\xe9T\xe9"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(split_all(c.line), c.expected) << c.line;
-}
-
-TEST(SplitCell, ExhaustedLineStaysExhausted) {
-  char line[] = "a";
-  ASSERT_STREQ(split_cell(line), "A");
-  EXPECT_EQ(split_cell(nullptr), nullptr);
-  EXPECT_EQ(split_cell(nullptr), nullptr);
-}
-
-TEST(NormalizeText, UpperCaseAndTrailingTrim) {
-  struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"", ""},
-      {"abc", "ABC"},
-      {"Ab c \r\n", "AB C"},
-      {" \t\v\f\r\n", ""},
-      {"  x", "  X"},
-      {"a\tb\t", "A\tB"},
-      {"z{`@", "Z{`@"},
-      {"\xe9t\xe9", "\xe9T\xe9"},  // bytes from 128 up are left alone
-  };
-  for (const auto& c : cases) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s", c.in);
-    EXPECT_STREQ(normalize_text(buffer), c.out) << '"' << c.in << '"';
-  }
-}
-
-// Every byte, in each place of an eight-byte word and after one, is mapped
-// as to_upper maps it: in a line of the table and by split_cell.
-TEST(ReadTable, EveryByteUpperCasedAsToUpperDoes) {
-  for (int byte = 1; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    if (c == ',' || c == '"' || c == '\n' || c == '\r') continue;
-    for (int at = 0; at <= 8; ++at) {
-      std::string cell = std::string(at, 'q') + c + std::string(9 - at, 'm') + "z";
-      std::string expected;
-      for (char k : cell) expected += to_upper(k);
-      ASSERT_EQ(read_table_text(cell + ",b\n"), 0);
-      EXPECT_STREQ(find_cell(0, 0), expected.c_str()) << byte << " at " << at;
-      EXPECT_EQ(split_all(cell), cells{expected}) << byte << " at " << at;
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(cells_of(c.line), c.expected) << c.line;
 }
 
 TEST(ReadTable, CellPresenceByColumn) {
   ASSERT_EQ(read_table_text("a,,,,,,,,,,,,,,,x,\n"), 0);
   ASSERT_EQ(table.row_count, 1);
-  for (int i = 1; i <= 13; ++i) EXPECT_STREQ(find_cell(0, i), "") << i;
-  EXPECT_EQ(find_cell(0, 14), nullptr);
-  EXPECT_STREQ(find_cell(0, 15), "X");
-  EXPECT_EQ(find_cell(0, 16), nullptr);  // the empty cell after the comma
-  EXPECT_EQ(find_cell(0, 17), nullptr);
+  for (int i = 1; i <= 13; ++i) EXPECT_STREQ(find_cell(table, 0, i), "") << i;
+  EXPECT_EQ(find_cell(table, 0, 14), nullptr);
+  EXPECT_STREQ(find_cell(table, 0, 15), "X");
+  EXPECT_EQ(find_cell(table, 0, 16), nullptr);  // the empty cell after the comma
+  EXPECT_EQ(find_cell(table, 0, 17), nullptr);
 }
 
 TEST(ReadTable, TextAfterTheLastColumnIsIgnored) {
@@ -117,7 +76,7 @@ TEST(ReadTable, TextAfterTheLastColumnIsIgnored) {
     line += cell;
   }
   ASSERT_EQ(read_table_text(line + "\n"), 0);
-  EXPECT_STREQ(find_cell(0, 63), "C63");
+  EXPECT_STREQ(find_cell(table, 0, 63), "C63");
 }
 
 TEST(ReadTable, EndRowAndRowCount) {
@@ -165,6 +124,9 @@ TEST(ReadTable, QuotedCellThatDoesNotEndOnItsLine) {
       {"\"end\n",
        "Error:  line 1, column 0: a quoted cell does not end on its line "
        "(a line break inside a cell?).\n"},
+      {"\"\n",
+       "Error:  line 1, column 0: a quoted cell does not end on its line "
+       "(a line break inside a cell?).\n"},
   };
   for (const auto& c : cases) {
     read_result r = read_capturing(c.text);
@@ -203,7 +165,7 @@ TEST(ReadTable, LongLinesLoseTheirEmptyCellsOrAreRefused) {
     }
   }
   ASSERT_EQ(read_capturing("h\na,\"\"\"\"" + commas + "\n").status, 0);
-  EXPECT_STREQ(find_cell(1, 1), "\"");
+  EXPECT_STREQ(find_cell(table, 1, 1), "\"");
 }
 
 TEST(ReadTable, ZeroByteInALine) {
@@ -241,13 +203,13 @@ TEST(ReadTable, SecondReadStartsClean) {
   ASSERT_EQ(read_table_text("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\nx,y\n"), 0);
   ASSERT_EQ(read_table_text("z\n"), 0);
   EXPECT_EQ(table.row_count, 1);
-  EXPECT_STREQ(find_cell(0, 0), "Z");
-  for (int i = 1; i < MAXCOLUMNS; ++i) EXPECT_EQ(find_cell(0, i), nullptr) << i;
+  EXPECT_STREQ(find_cell(table, 0, 0), "Z");
+  for (int i = 1; i < MAXCOLUMNS; ++i) EXPECT_EQ(find_cell(table, 0, i), nullptr) << i;
 }
 
 TEST(ReadTable, MissingFile) {
   testing::internal::CaptureStdout();
-  EXPECT_EQ(read_table("/nonexistent/table.csv"), 1);
+  EXPECT_EQ(read_table("/nonexistent/table.csv", scratch_table()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file.\n");
   EXPECT_EQ(table.row_count, 0);
 }

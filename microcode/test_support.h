@@ -6,12 +6,18 @@
 #include <cstdio>
 #include <string>
 
-// Reads `text` as a table file through read_table_file.
+// The table the tests read into; too large for the stack.
+inline microcode_table& scratch_table() {
+  static microcode_table table;
+  return table;
+}
+
+// Reads `text` as a table file into scratch_table().
 inline int read_table_text(const std::string& text) {
   std::string copy = text;
   std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
   if (file == nullptr) return -1;
-  int result = read_table_file(file, "table.csv");
+  int result = read_table_file(file, "table.csv", scratch_table());
   std::fclose(file);
   return result;
 }

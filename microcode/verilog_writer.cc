@@ -1,14 +1,9 @@
 #include "microcode/verilog_writer.h"
 
 #include "common/text.h"
-#include "common/text_out.h"
-#include "microcode/catalogue.h"
 #include "microcode/framing.h"
-#include "microcode/table.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -16,173 +11,160 @@ constexpr int OPCODE_BITS = 8;
 constexpr int ADDRESS_BITS = OPCODE_BITS + STEP_BITS;
 constexpr std::size_t RANGE_SIZE = 8;             // "[ 7:0]  ", or as many blanks for a scalar
 constexpr std::size_t PARAMETER_NAME_WIDTH = 20;  // values are padded to it after NAME_MC_
-
-text_out verilog;
-
-// The case label of every microcode row that belongs to an instruction:
-// "    11'b", its address digits and " : ", made once for all fields.
 constexpr std::size_t ADDRESS_LITERAL_WIDTH = 4 + ADDRESS_BITS;  // "11'b" and the digits
-constexpr std::size_t LABEL_DIGITS_AT = sizeof "    11'b" - 1;
-constexpr std::size_t LABEL_LENGTH = LABEL_DIGITS_AT + ADDRESS_BITS + 3;
-char row_labels[MAXROWS][LABEL_LENGTH];
+constexpr int NO_ADDRESS = -1;
 
-void put_rule() { put(verilog, RULE_LINE); }
+// What the writer works from: the table, its catalogue and the ROM address
+// of each row (NO_ADDRESS for a row that gets no case item).
+struct rom_source {
+  const microcode_table& table;
+  const field_catalogue& catalogue;
+  int address[MAXROWS];
+};
 
 // "[ n:0]  " for a vector of `bits` bits, blanks of the same width for one bit.
-void put_range(int bits) {
+void put_range(text_out& out, int bits) {
   if (bits < 2) {
-    put(verilog, std::string_view("        ", RANGE_SIZE));
+    put(out, std::string_view("        ", RANGE_SIZE));
     return;
   }
-  put(verilog, "[");
-  put_number(verilog, bits - 1, 2);
-  put(verilog, ":0]  ");
+  put(out, "[");
+  put_number(out, bits - 1, 2);
+  put(out, ":0]  ");
 }
 
 // A declaration line: `keyword` (padded as the module writes it), the range
 // of `bits` and the name.
-void put_signal(std::string_view keyword, int bits, std::string_view name) {
-  put(verilog, keyword);
-  put_range(bits);
-  put(verilog, name);
-  put(verilog, ";\n");
+void put_signal(text_out& out, std::string_view keyword, int bits, std::string_view name) {
+  put(out, keyword);
+  put_range(out, bits);
+  put(out, name);
+  put(out, ";\n");
 }
 
 // The declaration line of field p.
-void put_declaration(std::string_view keyword, int p) {
-  put_signal(keyword, field_width(catalogue[p].value_count), field_name(p));
+void put_declaration(text_out& out, const rom_source& rom, std::string_view keyword, int p) {
+  put_signal(out, keyword, field_width(rom.catalogue.fields[p].value_count),
+             field_name(rom.table, p));
 }
 
-void put_top_module() {
-  put_rule();
-  put_rule();
-  put(verilog, "// The top level rom\n");
-  put(verilog, "module mc_rom (opcode, step");
-  for (int p = 0; p < field_count; ++p) {
-    put(verilog, ", ");
-    put(verilog, field_name(p));
+void put_top_module(text_out& out, const rom_source& rom) {
+  const int fields = rom.catalogue.field_count;
+  put(out, RULE_LINE);
+  put(out, RULE_LINE);
+  put(out, "// The top level rom\n");
+  put(out, "module mc_rom (opcode, step");
+  for (int p = 0; p < fields; ++p) {
+    put(out, ", ");
+    put(out, field_name(rom.table, p));
   }
-  put(verilog, ");\n\n");
-  put_signal("    input   ", OPCODE_BITS, "opcode");
-  put_signal("    input   ", STEP_BITS, "step");
-  for (int p = 0; p < field_count; ++p) {
-    put_declaration("    output  ", p);
-    put_declaration("    wire    ", p);
+  put(out, ");\n\n");
+  put_signal(out, "    input   ", OPCODE_BITS, "opcode");
+  put_signal(out, "    input   ", STEP_BITS, "step");
+  for (int p = 0; p < fields; ++p) {
+    put_declaration(out, rom, "    output  ", p);
+    put_declaration(out, rom, "    wire    ", p);
   }
-  put_signal("    wire    ", ADDRESS_BITS, "addr");
-  put(verilog, "\n");
-  put(verilog, "  assign addr = {opcode, step} ;\n\n");
-  for (int p = 0; p < field_count; ++p) {
-    put(verilog, "  ");
-    put(verilog, field_name(p));
-    put(verilog, "_rom U");
-    put_char(verilog, static_cast<char>('0' + p / 10));
-    put_char(verilog, static_cast<char>('0' + p % 10));
-    put(verilog, " (addr, ");
-    put(verilog, field_name(p));
-    put(verilog, ");\n");
+  put_signal(out, "    wire    ", ADDRESS_BITS, "addr");
+  put(out, "\n");
+  put(out, "  assign addr = {opcode, step} ;\n\n");
+  for (int p = 0; p < fields; ++p) {
+    put(out, "  ");
+    put(out, field_name(rom.table, p));
+    put(out, "_rom U");
+    put_char(out, static_cast<char>('0' + p / 10));
+    put_char(out, static_cast<char>('0' + p % 10));
+    put(out, " (addr, ");
+    put(out, field_name(rom.table, p));
+    put(out, ");\n");
   }
-  put(verilog, "\nendmodule\n\n");
+  put(out, "\nendmodule\n\n");
 }
 
-// Rows before the first instruction get no item.
-int first_grouped_row;
-
-// The label of each row: the address of its instruction's opcode and its
-// own step.
-void make_row_labels() {
-  char start[LABEL_DIGITS_AT + 1];  // "    11'b"
-  std::snprintf(start, sizeof start, "    %d'b", ADDRESS_BITS);
+// The address of each row: its instruction's opcode and its own step. Rows
+// before the first instruction, and rows of an instruction without an
+// opcode (refused before writing when such a row sets a field), have none.
+void find_addresses(rom_source& rom) {
+  const microcode_table& table = rom.table;
   int group = -1;
-  first_grouped_row = table.row_count;
-  for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
-    if (starts_group(r)) group = r;
+  for (int r = 0; r < table.row_count; ++r) {
+    if (r >= ROW_FIRST_MICROCODE && starts_group(table, r)) group = r;
+    rom.address[r] = NO_ADDRESS;
     if (group < 0) continue;
-    if (first_grouped_row == table.row_count) first_grouped_row = r;
-    int opcode = parse_opcode(find_cell(group, COL_OPCODE));
+    int opcode = parse_opcode(find_cell(table, group, COL_OPCODE));
     int step;
-    read_step(cell_text(r, COL_STEP), &step);  // checked: 0 to 7, or empty for 0
-    if (opcode < 0) continue;                  // refused before writing when the row sets a field
-    char* label = row_labels[r];
-    std::memcpy(label, start, LABEL_DIGITS_AT);
-    to_binary(static_cast<std::uint32_t>(opcode) << STEP_BITS | static_cast<std::uint32_t>(step),
-              ADDRESS_BITS, label + LABEL_DIGITS_AT);
-    std::memcpy(label + LABEL_DIGITS_AT + ADDRESS_BITS, " : ", 3);
+    read_step(cell_text(table, r, COL_STEP), &step);  // checked: 0 to 7, or empty for 0
+    if (opcode >= 0) rom.address[r] = opcode << STEP_BITS | step;
   }
 }
 
-// The end of an item, the same on each: "NAME <= NAME_MC_", then the value.
-constexpr std::size_t ASSIGNMENT_SIZE = 2 * LINE_SIZE + sizeof " <= _MC_";
-char assignment[ASSIGNMENT_SIZE];
-std::size_t assignment_length;
-
-void make_assignment(std::string_view name) {
-  char* at = assignment;
-  for (std::string_view piece : {name, std::string_view(" <= "), name, std::string_view("_MC_")}) {
-    std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
-  }
-  assignment_length = static_cast<std::size_t>(at - assignment);
-}
-
-void put_assignment(std::string_view value) {
-  put(verilog, std::string_view(assignment, assignment_length));
-  put(verilog, value);
-  put(verilog, ";\n");
+// "NAME <= NAME_MC_VALUE;" and the line end.
+void put_assignment(text_out& out, std::string_view name, std::string_view value) {
+  put(out, name);
+  put(out, " <= ");
+  put(out, name);
+  put(out, "_MC_");
+  put(out, value);
+  put(out, ";\n");
 }
 
 // One item per row that sets the field, in table order; the default covers
 // every other address.
-void put_case_items(int p) {
-  make_assignment(field_name(p));
-  for (int r = first_grouped_row; r < table.row_count; ++r) {
-    const std::string_view value = row_value(p, r);
-    if (value.empty()) continue;
-    put(verilog, std::string_view(row_labels[r], LABEL_LENGTH));
-    put_assignment(value);
+void put_case_items(text_out& out, const rom_source& rom, int p) {
+  const field_values& field = rom.catalogue.fields[p];
+  const std::string_view name = field_name(rom.table, p);
+  char digits[BINARY_DIGITS_MAX + 1];
+  for (int r = ROW_FIRST_MICROCODE; r < rom.table.row_count; ++r) {
+    const std::string_view value = row_value(field, r);
+    if (value.empty() || rom.address[r] == NO_ADDRESS) continue;
+    to_binary(static_cast<std::uint32_t>(rom.address[r]), ADDRESS_BITS, digits);
+    put(out, "    11'b");
+    put(out, std::string_view(digits, ADDRESS_BITS));
+    put(out, " : ");
+    put_assignment(out, name, value);
   }
-  put(verilog, "    ");
-  put_padded(verilog, "default", ADDRESS_LITERAL_WIDTH);
-  put(verilog, " : ");
-  put_assignment(row_value(p, ROW_DEFAULTS));
+  put(out, "    ");
+  put_padded(out, "default", ADDRESS_LITERAL_WIDTH);
+  put(out, " : ");
+  put_assignment(out, name, row_value(field, ROW_DEFAULTS));
 }
 
-void put_field_module(int p) {
-  const std::string_view name = field_name(p);
-  put_rule();
-  put_rule();
-  put(verilog, "module ");
-  put(verilog, name);
-  put(verilog, "_rom (addr, ");
-  put(verilog, name);
-  put(verilog, ");\n\n");
-  put(verilog, "input   ");
-  put_range(ADDRESS_BITS);
-  put(verilog, "addr;\n");
-  put_declaration("output  ", p);
-  put_declaration("reg     ", p);
-  put(verilog, "\n");
-  for (int k = 0; k < catalogue[p].value_count; ++k) {
-    put(verilog, "parameter ");
-    put(verilog, name);
-    put(verilog, "_MC_");
-    put_padded(verilog, field_value(p, k), PARAMETER_NAME_WIDTH);
-    put(verilog, " = 8'h");
-    put_hex2(verilog, static_cast<unsigned>(k));
-    put(verilog, ";\n");
+void put_field_module(text_out& out, const rom_source& rom, int p) {
+  const std::string_view name = field_name(rom.table, p);
+  const field_values& field = rom.catalogue.fields[p];
+  put(out, RULE_LINE);
+  put(out, RULE_LINE);
+  put(out, "module ");
+  put(out, name);
+  put(out, "_rom (addr, ");
+  put(out, name);
+  put(out, ");\n\n");
+  put(out, "input   ");
+  put_range(out, ADDRESS_BITS);
+  put(out, "addr;\n");
+  put_declaration(out, rom, "output  ", p);
+  put_declaration(out, rom, "reg     ", p);
+  put(out, "\n");
+  for (int k = 0; k < field.value_count; ++k) {
+    put(out, "parameter ");
+    put(out, name);
+    put(out, "_MC_");
+    put_padded(out, field.values[k], PARAMETER_NAME_WIDTH);
+    put(out, " = 8'h");
+    put_hex2(out, static_cast<unsigned>(k));
+    put(out, ";\n");
   }
-  put(verilog, "\nalways @ (addr)\n  case (addr)\n");
-  put_case_items(p);
-  put(verilog, "  endcase\n\nendmodule\n\n");
+  put(out, "\nalways @ (addr)\n  case (addr)\n");
+  put_case_items(out, rom, p);
+  put(out, "  endcase\n\nendmodule\n\n");
 }
 
 }  // namespace
 
-void write_verilog(std::FILE* out) {
-  verilog.file = out;
-  verilog.used = 0;
-  make_row_labels();
-  put_top_module();
-  for (int p = 0; p < field_count; ++p) put_field_module(p);
-  flush_text(verilog);
+void write_verilog(const microcode_table& table, const field_catalogue& catalogue, text_out& out) {
+  rom_source rom = {table, catalogue, {}};
+  find_addresses(rom);
+  put_top_module(out, rom);
+  for (int p = 0; p < catalogue.field_count; ++p) put_field_module(out, rom, p);
+  flush_text(out);
 }

@@ -2,8 +2,10 @@
 // per control field.
 #pragma once
 
-#include <cstdio>
+#include "common/text_out.h"
+#include "microcode/catalogue.h"
+#include "microcode/table.h"
 
-// Writes mc_rom and the field modules for the table and catalogue that
-// read_table and gen_unique built.
-void write_verilog(std::FILE* out);
+// Writes mc_rom and the field modules of the checked table and its
+// catalogue through `out`, and hands the text to out's stream.
+void write_verilog(const microcode_table& table, const field_catalogue& catalogue, text_out& out);

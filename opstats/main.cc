@@ -10,9 +10,10 @@ int main(int argc, char** argv) {
   const char* path = argv[1];
   std::FILE* log = std::fopen(path, "rb");
   if (log == nullptr) return exit_status(report_line("Error opening %s.", path));
+  static log_readers readers;
   opcode_tally tally;
   clear_tally(&tally);
-  const int failed = count_log(log, path, &tally);
+  const int failed = count_log(log, path, readers, &tally);
   std::fclose(log);
   return exit_status(failed != 0 ? 1 : write_report(&tally));
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -25,26 +26,13 @@ constexpr std::size_t CHUNK_RECORDS = READ_BLOCK_BYTES / RECORD_BYTES;
 // counted by a thread of its own into tables of its own; a smaller one is
 // read on one thread, where starting threads would cost more than they gain.
 constexpr std::uint64_t PIECES_MIN_BYTES = std::uint64_t{64} << 20;
-constexpr unsigned READERS_MAX = 16;
-// A pipe of 256 KiB rather than the usual 64 KiB: fewer reads and waits,
-// and its pages stay in the cores' caches between the writer and vistal (a
-// pipe of 1 MiB was measured slower).
+// A pipe of 256 KiB rather than the usual 64 KiB: fewer reads and waits
+// per byte, in a buffer small enough to stay in the cores' caches.
 constexpr std::size_t PIPE_BUFFER_BYTES = std::size_t{1} << 18;
-
-struct log_reader {
-  std::FILE* log;
-  std::uint64_t begin, end;  // the piece; begin READ_HERE for a stream read to its end
-
-  opcode_tally tally;
-  int error;  // errno of a failed read, 0 if none
-};
 
 // The end of the last piece: a log that grows while it is read is counted
 // up to its end at the time that piece gets there.
 constexpr std::uint64_t TO_THE_END = ~std::uint64_t{0};
-
-log_reader readers[READERS_MAX];
-unsigned char read_buffers[READERS_MAX][READ_BLOCK_BYTES];
 
 void count_chunk(const unsigned char* data, std::size_t records, opcode_tally* tally) {
   std::uint32_t sub[SUB_TABLES][OPCODE_COUNT] = {};
@@ -74,14 +62,13 @@ void write_stat_line(const opcode_stat* stat, std::uint64_t total) {
   }
 }
 
-// Reads reader i's piece and counts its complete records. A read may end
-// in the middle of a record (a pipe, a short read): the piece is kept at the
+// Reads the reader's piece and counts its complete records. A read may end
+// in the middle of a record (a pipe, a short read): the part is kept at the
 // start of the buffer and completed by the next read. A log cut short while
 // it is read is counted as far as it was read.
-void count_piece(unsigned i) {
-  log_reader& reader = readers[i];
-  unsigned char* buffer = read_buffers[i];
-  const bool stream = reader.begin == READ_HERE;
+void count_piece(log_reader& reader) {
+  unsigned char* buffer = reader.buffer;
+  const bool stream = reader.stream;
   std::uint64_t at = reader.begin;
   std::size_t held = 0;
   for (;;) {
@@ -89,7 +76,8 @@ void count_piece(unsigned i) {
     if (!stream && reader.end - at < wanted) wanted = static_cast<std::size_t>(reader.end - at);
     if (wanted == 0) return;
     errno = 0;
-    const long long got = read_file(reader.log, at, buffer + held, wanted);
+    const long long got = stream ? read_stream(reader.log, buffer + held, wanted)
+                                 : read_file_at(reader.log, at, buffer + held, wanted);
     if (got < 0) {
       reader.error = errno != 0 ? errno : EIO;
       return;
@@ -103,33 +91,45 @@ void count_piece(unsigned i) {
   }
 }
 
-// Counts the whole log as one piece from `begin` (0, or READ_HERE for a
-// stream) on this thread. Returns the number of pieces: 1.
-unsigned count_on_this_thread(std::FILE* log, std::uint64_t begin) {
-  readers[0] = {log, begin, TO_THE_END, {}, 0};
-  count_piece(0);
+// Starts a reader on the piece [begin, end) of a regular log, or on a
+// stream.
+void start_reader(log_reader& reader, std::FILE* log, std::uint64_t begin, std::uint64_t end,
+                  bool stream) {
+  reader.log = log;
+  reader.begin = begin;
+  reader.end = end;
+  reader.stream = stream;
+  reader.tally = {};
+  reader.error = 0;
+}
+
+// Counts the whole log as one piece on this thread. Returns the number of
+// pieces: 1.
+unsigned count_on_this_thread(std::FILE* log, bool stream, log_reader& reader) {
+  start_reader(reader, log, 0, TO_THE_END, stream);
+  count_piece(reader);
   return 1;
 }
 
 // Cuts a regular log of `size` bytes into pieces of whole read blocks, one
 // per core, and counts them on threads of their own. Returns the number of
 // pieces.
-unsigned count_in_pieces(std::FILE* log, std::uint64_t size) {
+unsigned count_in_pieces(std::FILE* log, std::uint64_t size, log_readers& readers) {
   unsigned cores = std::thread::hardware_concurrency();
   unsigned threads = cores < 1 ? 1 : cores > READERS_MAX ? READERS_MAX : cores;
-  if (threads == 1) return count_on_this_thread(log, 0);
+  if (threads == 1) return count_on_this_thread(log, false, readers.reader[0]);
   std::uint64_t piece = (size / threads + READ_BLOCK_BYTES) / READ_BLOCK_BYTES * READ_BLOCK_BYTES;
   unsigned pieces = 0;
   for (std::uint64_t begin = 0; begin < size; begin += piece) {
     std::uint64_t end = size - begin <= piece ? TO_THE_END : begin + piece;
-    readers[pieces++] = {log, begin, end, {}, 0};
+    start_reader(readers.reader[pieces++], log, begin, end, false);
   }
   std::thread workers[READERS_MAX];
   for (unsigned i = 0; i < pieces; ++i) {
     try {
-      workers[i] = std::thread(count_piece, i);
+      workers[i] = std::thread(count_piece, std::ref(readers.reader[i]));
     } catch (const std::system_error&) {
-      count_piece(i);  // no thread to be had: this one reads the piece
+      count_piece(readers.reader[i]);  // no thread to be had: this one reads the piece
     }
   }
   for (unsigned i = 0; i < pieces; ++i)
@@ -150,23 +150,24 @@ std::size_t count_records(const unsigned char* data, std::size_t size, opcode_ta
   return records * RECORD_BYTES;
 }
 
-int count_log(std::FILE* log, const char* path, opcode_tally* tally) {
+int count_log(std::FILE* log, const char* path, log_readers& readers, opcode_tally* tally) {
   std::uint64_t size;
   unsigned readers_used;
   if (!regular_stream(log, &size)) {
     enlarge_pipe(log, PIPE_BUFFER_BYTES);
-    readers_used = count_on_this_thread(log, READ_HERE);
+    readers_used = count_on_this_thread(log, true, readers.reader[0]);
   } else if (size < PIECES_MIN_BYTES) {
-    readers_used = count_on_this_thread(log, 0);
+    readers_used = count_on_this_thread(log, false, readers.reader[0]);
   } else {
-    readers_used = count_in_pieces(log, size);
+    readers_used = count_in_pieces(log, size, readers);
   }
   int error = 0;
   for (unsigned i = 0; i < readers_used; ++i) {
-    if (error == 0) error = readers[i].error;
+    const log_reader& reader = readers.reader[i];
+    if (error == 0) error = reader.error;
     for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode)
-      tally->count[opcode] += readers[i].tally.count[opcode];
-    tally->total += readers[i].tally.total;
+      tally->count[opcode] += reader.tally.count[opcode];
+    tally->total += reader.tally.total;
   }
   return error == 0 ? 0 : report_read_failure(path, error);
 }

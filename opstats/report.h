@@ -32,10 +32,27 @@ void clear_tally(opcode_tally* tally);
 // RECORD_BYTES. The rest, a partial record, is left to the caller.
 std::size_t count_records(const unsigned char* data, std::size_t size, opcode_tally* tally);
 
+// A large regular log is cut into one piece per core, each read and
+// counted by a reader of its own, on a thread of its own.
+constexpr unsigned READERS_MAX = 16;
+
+struct log_reader {
+  std::FILE* log;
+  std::uint64_t begin, end;  // the piece of a regular file
+  bool stream;               // a stream read from where it stands to its end
+  opcode_tally tally;
+  int error;  // errno of a failed read, 0 if none
+  unsigned char buffer[READ_BLOCK_BYTES];
+};
+
+struct log_readers {
+  log_reader reader[READERS_MAX];
+};
+
 // Reads `log` to its end and adds its complete records to `tally`; a partial
 // record at the end is ignored. A read error is reported, naming `path`,
 // and returns 1.
-int count_log(std::FILE* log, const char* path, opcode_tally* tally);
+int count_log(std::FILE* log, const char* path, log_readers& readers, opcode_tally* tally);
 
 // The order of the report: the larger count first, equal counts in
 // ascending order of opcode (for qsort).

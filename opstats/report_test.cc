@@ -11,6 +11,8 @@
 
 namespace {
 
+log_readers readers;  // too large for the stack
+
 using bytes = std::vector<unsigned char>;
 
 std::string report_text(const opcode_tally& tally, int* status) {
@@ -122,7 +124,7 @@ TEST(CountLog, CountsAcrossReadBlocksAndIgnoresTheTrailingPiece) {
   opcode_tally tally;
   clear_tally(&tally);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(count_log(log, "log", &tally), 0);
+  EXPECT_EQ(count_log(log, "log", readers, &tally), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   std::fclose(log);
 
@@ -158,7 +160,7 @@ TEST(CountLog, AReadErrorPartWayFailsWithOneMessage) {
     opcode_tally tally;
     clear_tally(&tally);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(count_log(log, "dev.log", &tally), 1) << good;
+    EXPECT_EQ(count_log(log, "dev.log", readers, &tally), 1) << good;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error:  Can't read 'dev.log' (Input/output error).\n")
         << good;
@@ -286,7 +288,7 @@ TEST(CountLog, ASecondLogInTheSameProcessStartsClean) {
     log = std::fopen(path.c_str(), "rb");
     opcode_tally tally;
     clear_tally(&tally);
-    EXPECT_EQ(count_log(log, path.c_str(), &tally), 0);
+    EXPECT_EQ(count_log(log, path.c_str(), readers, &tally), 0);
     std::fclose(log);
     int status = -1;
     text = report_text(tally, &status);

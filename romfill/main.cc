@@ -10,7 +10,8 @@
 // puts the filled text in place of `output_path` (which may be the template
 // itself) once everything succeeded. Returns 0, or 1 after one message; the
 // output is then as it was.
-int fill(const char* rom_path, const char* template_path, const char* output_path) {
+int fill(template_input& input, const char* rom_path, const char* template_path,
+         const char* output_path) {
   staged_output stage;
   plan_output(output_path, stage);  // before any file takes a descriptor it may name
   std::FILE* template_file = std::fopen(template_path, "rb");
@@ -19,7 +20,8 @@ int fill(const char* rom_path, const char* template_path, const char* output_pat
     std::fclose(template_file);
     return 1;
   }
-  int result = fill_template(rom_path, template_file, template_path, stage.file, output_path);
+  int result = fill_template(input, rom_path, template_file, template_path,
+                             stage.staging.stream, output_path);
   std::fclose(template_file);
   if (result != 0) {
     discard_staged_output(stage);
@@ -33,5 +35,6 @@ int main(int argc, char** argv) {
     report_line("Usage:\n    trelm  <rom file> <vhdl template>  [<vhdl output>]");
     return exit_status(0);  // the usage text is no failure
   }
-  return exit_status(fill(argv[1], argv[2], argv[argc - 1]));
+  static template_input input;
+  return exit_status(fill(input, argv[1], argv[2], argv[argc - 1]));
 }

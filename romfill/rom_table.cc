@@ -1,9 +1,8 @@
 #include "romfill/rom_table.h"
 
-#include "common/files.h"
 #include "common/message.h"
+#include "common/output.h"
 #include "common/text.h"
-#include "romfill/batch_ring.h"
 
 #include <bit>
 #include <cerrno>
@@ -11,20 +10,10 @@
 #include <cstring>
 #include <ctime>
 
-rom_settings current_rom_settings;
-
-void reset_rom_settings() {
-  current_rom_settings.address_bits = 16;
-  current_rom_settings.data_bits = 32;
-  current_rom_settings.big_endian = true;
-  std::strcpy(current_rom_settings.signal_name, "data");
-}
-
 namespace {
 
 constexpr int HEX_DIGITS_MAX = 16;       // of a byte offset (64 bits)
 constexpr int VALUE_HEX_DIGITS_MAX = 8;  // of a 32-bit word
-constexpr std::size_t COPY_CHUNK = 32;
 constexpr std::size_t OFFSET_TAIL = sizeof " = " - 1;  // what follows the offset in the prefix
 constexpr std::size_t CTIME_SIZE = 26;  // ctime's 24 characters, a line feed and a zero
 constexpr std::size_t TIME_LINE_SIZE =
@@ -32,6 +21,7 @@ constexpr std::size_t TIME_LINE_SIZE =
 constexpr std::size_t LINE_PREFIX_SIZE = TEMPLATE_LINE_SIZE + SIGNAL_NAME_SIZE +
                                          2 * BINARY_DIGITS_MAX + HEX_DIGITS_MAX +
                                          sizeof "when \"\" =>   <= \"\";  --  = ";
+constexpr std::size_t LINE_SIZE_MAX = LINE_PREFIX_SIZE + VALUE_HEX_DIGITS_MAX + 1;
 
 // Upper-case hexadecimal without leading zeros, as "%X" writes it.
 char* write_hex(char* out, std::uint64_t value) {
@@ -100,29 +90,19 @@ std::size_t make_time_line(const char* indentation, char* line) {
 // Every `when` line has the same frame, so each line is a copy of a prefix
 // kept up to date in place (the address digits counted up, the offset's
 // last digit stepped), with the data digits put together from the digits of
-// each byte, followed by the value. A big image makes a billion bytes of
-// text, formatted in batches of words on several threads: each batch starts
-// from a copy of the prefix moved to its first word.
+// each byte, followed by the value.
 struct line_layout {
-  char prefix[LINE_PREFIX_SIZE + COPY_CHUNK];  // indentation ... "\";  -- " offset " = "
+  char prefix[LINE_PREFIX_SIZE];  // indentation ... "\";  -- " offset " = "
   std::size_t prefix_length;
   std::size_t address_at;  // where the address digits start
   std::size_t data_at;
   std::size_t offset_at;
   int address_bits;
   int word_bytes;
+  bool big_endian;
   std::uint64_t offset;
+  char byte_digits[256][8];
 };
-
-char byte_digits[256][8];
-
-void fill_byte_digits() {
-  for (int byte = 0; byte < 256; ++byte) {
-    char digits[BINARY_DIGITS_MAX + 1];
-    to_binary(static_cast<std::uint32_t>(byte), 8, digits);
-    std::memcpy(byte_digits[byte], digits, 8);
-  }
-}
 
 void append(line_layout& layout, const char* text, std::size_t length) {
   std::memcpy(layout.prefix + layout.prefix_length, text, length);
@@ -135,13 +115,13 @@ void write_offset(line_layout& layout) {
   layout.prefix_length = static_cast<std::size_t>(end + OFFSET_TAIL - layout.prefix);
 }
 
-void prepare_layout(line_layout& layout, const rom_settings& settings, const char* indentation,
-                    std::size_t indentation_length) {
+void prepare_layout(line_layout& layout, const rom_settings& settings, const char* indentation) {
   layout.prefix_length = 0;
   layout.address_bits = settings.address_bits;
   layout.word_bytes = settings.data_bits / 8;
+  layout.big_endian = settings.big_endian;
   layout.offset = 0;
-  append(layout, indentation, indentation_length);
+  append(layout, indentation, std::strlen(indentation));
   append(layout, "when \"", 6);
   layout.address_at = layout.prefix_length;
   to_binary(0, layout.address_bits, layout.prefix + layout.address_at);
@@ -155,38 +135,19 @@ void prepare_layout(line_layout& layout, const rom_settings& settings, const cha
   append(layout, "\";  -- ", 7);
   layout.offset_at = layout.prefix_length;
   write_offset(layout);
-  fill_byte_digits();
-}
-
-// Copies a short text in whole chunks of fixed size, which the compiler turns
-// into a few vector moves; up to COPY_CHUNK - 1 bytes after it are
-// overwritten, inside the room reserved for the line.
-void copy_in_chunks(char* to, const char* from, std::size_t length) {
-  for (std::size_t done = 0; done < length; done += COPY_CHUNK)
-    std::memcpy(to + done, from + done, COPY_CHUNK);
-}
-
-// Moves the layout to the line of word `index`.
-void move_to_word(line_layout& layout, std::uint64_t index) {
-  char digits[BINARY_DIGITS_MAX + 1];
-  to_binary(static_cast<std::uint32_t>(index), layout.address_bits, digits);
-  std::memcpy(layout.prefix + layout.address_at, digits, layout.address_bits);
-  layout.offset = index * layout.word_bytes;
-  write_offset(layout);
-}
-
-// The longest line the layout can give, with room for the chunked copy.
-std::size_t longest_line(const line_layout& layout) {
-  return layout.offset_at + HEX_DIGITS_MAX + OFFSET_TAIL + VALUE_HEX_DIGITS_MAX + 1 + COPY_CHUNK;
+  for (int byte = 0; byte < 256; ++byte) {
+    char digits[BINARY_DIGITS_MAX + 1];
+    to_binary(static_cast<std::uint32_t>(byte), 8, digits);
+    std::memcpy(layout.byte_digits[byte], digits, 8);
+  }
 }
 
 // Writes the line of one word at `out` and returns its end.
 char* put_word_line(line_layout& layout, char* out, std::uint32_t value) {
-  // The prefix copied in whole chunks, the value and the line feed.
-  copy_in_chunks(out, layout.prefix, layout.prefix_length);
+  std::memcpy(out, layout.prefix, layout.prefix_length);
   char* data = out + layout.data_at;
   for (int byte = layout.word_bytes - 1; byte >= 0; --byte, data += 8)
-    std::memcpy(data, byte_digits[(value >> 8 * byte) & 255u], 8);
+    std::memcpy(data, layout.byte_digits[(value >> 8 * byte) & 255u], 8);
   out = write_hex(out + layout.prefix_length, value);
   *out++ = '\n';
 
@@ -200,136 +161,94 @@ char* put_word_line(line_layout& layout, char* out, std::uint32_t value) {
   return out;
 }
 
-// What every batch of a table is formatted by.
-struct table_format {
-  line_layout layout;  // at word 0
-  std::size_t words_per_batch;
-  bool big_endian;
-  char time_line[TIME_LINE_SIZE];  // at the start of the first batch
-  std::size_t time_line_length;
-};
-
-// A batch holds the words a text buffer has room for after the time line,
-// and at most what its input holds.
-std::size_t words_per_batch(const line_layout& layout) {
-  std::size_t words = (BATCH_TEXT_SIZE - TIME_LINE_SIZE) / longest_line(layout);
-  std::size_t input_words = BATCH_INPUT_SIZE / static_cast<std::size_t>(layout.word_bytes);
-  return words < input_words ? words : input_words;
-}
-
-void format_batch(batch& b, const void* context) {
-  const table_format& format = *static_cast<const table_format*>(context);
-  line_layout layout = format.layout;
-  move_to_word(layout, b.number * format.words_per_batch);
+// The lines of the `length` bytes of a block, through the text buffer.
+void put_block_lines(rom_image& image, line_layout& layout, std::size_t length,
+                     std::size_t& used, std::FILE* out) {
   const std::size_t word_bytes = static_cast<std::size_t>(layout.word_bytes);
-  char* out = b.text;
-  if (b.number == 0) {
-    std::memcpy(out, format.time_line, format.time_line_length);
-    out += format.time_line_length;
-  }
-  for (std::size_t at = 0; at < b.input_length; at += word_bytes) {
-    std::size_t present = b.input_length - at < word_bytes ? b.input_length - at : word_bytes;
+  for (std::size_t at = 0; at < length; at += word_bytes) {
+    if (TABLE_TEXT_SIZE - used < LINE_SIZE_MAX) {
+      std::fwrite(image.text, 1, used, out);
+      used = 0;
+    }
+    std::size_t present = length - at < word_bytes ? length - at : word_bytes;
     std::uint32_t value =
-        assemble_word(b.input + at, present, layout.word_bytes, format.big_endian);
-    out = put_word_line(layout, out, value);
+        assemble_word(image.block + at, present, layout.word_bytes, layout.big_endian);
+    used = static_cast<std::size_t>(put_word_line(layout, image.text + used, value) - image.text);
   }
-  b.text_length = static_cast<std::size_t>(out - b.text);
 }
 
-// An image that is not a regular file (a pipe) can be read only once. The
-// first region that reads it keeps a copy in a spool file, and later regions
-// of the same run read that copy.
-struct image_spool {
-  std::FILE* writing;  // while the first region reads the image
-  bool complete;
-  char path[PATH_SIZE];
-};
-
-image_spool spool = {nullptr, false, ""};
-
-std::FILE* open_image(const char* rom_path) {
-  return std::fopen(spool.complete ? spool.path : rom_path, "rb");
-}
-
-// Starts the spool file for a stream read for the first time.
-int start_spool() {
-  if (spool.complete) return 0;
-  hold_interrupts();  // until the new file is known to the handler
-  spool.writing = create_private_file(nullptr, ".trelm-image-", false, spool.path);
-  if (spool.writing != nullptr) remove_on_interrupt(IMAGE_SPOOL_SLOT, spool.path);
-  release_interrupts();
-  return spool.writing == nullptr ? report_line("Error opening temp file.") : 0;
-}
-
-// Closes the spool, which is complete only when the whole image reached it.
-int finish_spool(bool image_read) {
-  if (spool.writing == nullptr) return 0;
-  bool written = std::fflush(spool.writing) == 0 && !std::ferror(spool.writing);
-  written = std::fclose(spool.writing) == 0 && written;
-  spool.writing = nullptr;
-  spool.complete = image_read && written;
-  return !image_read || written ? 0 : report_error("Can't write temp file.");
-}
-
-// Reads the open image into batches of whole words and hands them on, until
-// its end; 1 after an error message. A stream is refused at its first word
-// past the address range.
-int read_batches(const table_format& format, const char* rom_path, std::FILE* image) {
-  const int word_bytes = format.layout.word_bytes;
-  const std::size_t batch_bytes = format.words_per_batch * static_cast<std::size_t>(word_bytes);
-  const int address_bits = format.layout.address_bits;
-  const std::uint64_t capacity = 1ull << address_bits;
+// Reads the open image block by block and writes its table; 1 after an
+// error message. A stream is refused at its first word past the address
+// range.
+int write_table(rom_image& image, line_layout& layout, const char* indentation, std::FILE* in,
+                std::FILE* out) {
+  const std::uint64_t capacity = 1ull << layout.address_bits;
+  std::size_t used = make_time_line(indentation, image.text);
   std::uint64_t words = 0;
   for (;;) {
-    batch& b = next_batch();
     errno = 0;
-    std::size_t got = std::fread(b.input, 1, batch_bytes, image);
+    std::size_t got = std::fread(image.block, 1, IMAGE_BLOCK_SIZE, in);
     int read_error = errno;
-    if (spool.writing != nullptr) std::fwrite(b.input, 1, got, spool.writing);
-    words += (got + word_bytes - 1) / word_bytes;
-    if (words > capacity) return report_too_many_words(rom_path, capacity, true, address_bits);
-    if (got != 0 || b.number == 0) {  // the first batch has the time line
-      b.input_length = got;
-      submit_batch();
-    }
-    if (std::ferror(image)) return report_read_failure(rom_path, read_error);
-    if (got < batch_bytes || batches_failed()) return 0;
+    if (image.spool.stream != nullptr) std::fwrite(image.block, 1, got, image.spool.stream);
+    words += (got + layout.word_bytes - 1) / layout.word_bytes;
+    if (words > capacity)
+      return report_too_many_words(image.path, capacity, true, layout.address_bits);
+    put_block_lines(image, layout, got, used, out);
+    if (std::ferror(in)) return report_read_failure(image.path, read_error);
+    if (got < IMAGE_BLOCK_SIZE) break;
   }
+  std::fwrite(image.text, 1, used, out);
+  return 0;
+}
+
+// Starts the spool for an image that is read for the first time.
+int start_spool(rom_image& image) {
+  if (image.spool_complete ||
+      create_temp_file_in_temp_folder(".trelm-image-", false, image.spool))
+    return 0;
+  return report_line("Error opening temp file.");
+}
+
+// Closes the spool, which is complete only when the whole image reached
+// it; an incomplete one goes.
+int finish_spool(rom_image& image, bool image_read) {
+  if (image.spool.stream == nullptr) return 0;
+  bool written = close_stream(image.spool.stream);
+  image.spool.stream = nullptr;
+  image.spool_complete = image_read && written;
+  if (!image.spool_complete) remove_temp_file(image.spool);
+  return !image_read || written ? 0 : report_error("Can't write temp file.");
 }
 
 }  // namespace
 
-void release_rom_image() {
-  if (spool.writing != nullptr) std::fclose(spool.writing);
-  if (spool.path[0] != '\0') remove_file(spool.path);
-  remove_on_interrupt(IMAGE_SPOOL_SLOT, nullptr);
-  spool = {nullptr, false, ""};
+rom_settings initial_rom_settings() { return {16, 32, true, "data"}; }
+
+void start_rom_image(rom_image& image, const char* path) {
+  image.path = path;
+  image.spool = {nullptr, -1, ""};
+  image.spool_complete = false;
 }
 
-int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation) {
-  const rom_settings& settings = current_rom_settings;
-  std::size_t indentation_length = std::strlen(indentation);
+void release_rom_image(rom_image& image) { remove_temp_file(image.spool); }
+
+int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* out,
+                   const char* indentation) {
   if (check_settings(settings) != 0) return 1;
-  std::FILE* image = open_image(rom_path);
-  if (image == nullptr) return report_error("Can't open '%s'.", rom_path);
-  const int word_bytes = settings.data_bits / 8;
+  std::FILE* in = std::fopen(image.spool_complete ? image.spool.path : image.path, "rb");
+  if (in == nullptr) return report_error("Can't open '%s'.", image.path);
   std::uint64_t bytes;
-  int refused = regular_stream(image, &bytes)
-                    ? check_image_size(rom_path, bytes, word_bytes, settings.address_bits)
-                    : start_spool();
-  if (refused != 0) {
-    std::fclose(image);
-    return 1;
+  int refused = regular_stream(in, &bytes) ? check_image_size(image.path, bytes,
+                                                              settings.data_bits / 8,
+                                                              settings.address_bits)
+                                           : start_spool(image);
+  int result = refused;
+  if (refused == 0) {
+    line_layout layout;
+    prepare_layout(layout, settings, indentation);
+    result = write_table(image, layout, indentation, in, out);
   }
-  static table_format format;  // read by the formatter threads
-  prepare_layout(format.layout, settings, indentation, indentation_length);
-  format.words_per_batch = words_per_batch(format.layout);
-  format.big_endian = settings.big_endian;
-  format.time_line_length = make_time_line(indentation, format.time_line);
-  start_batches(out, format_batch, &format);
-  int result = read_batches(format, rom_path, image);
-  bool written = finish_batches(result == 0);
-  std::fclose(image);
-  if (finish_spool(result == 0) != 0 || result != 0) return 1;
-  return written ? 0 : report_error("Can't write the ROM table.");
+  std::fclose(in);
+  if (finish_spool(image, result == 0) != 0 || result != 0) return 1;
+  return std::ferror(out) ? report_error("Can't write the ROM table.") : 0;
 }

@@ -1,6 +1,9 @@
 // ROM table emitter: turns a binary ROM image into VHDL case choices.
 #pragma once
 
+#include "common/files.h"
+
+#include <cstddef>
 #include <cstdio>
 
 constexpr int SIGNAL_NAME_SIZE = 128;  // at most 127 characters and a zero
@@ -10,6 +13,11 @@ constexpr int ADDRESS_BITS_MAX = 32;
 // so a table, indented as its start line is, is never indented further.
 constexpr int TEMPLATE_LINE_SIZE = 256;
 
+// The image is read in blocks of whole words of every width (1 to 4 bytes),
+// and its table made in a text buffer handed to the output when full.
+constexpr std::size_t IMAGE_BLOCK_SIZE = std::size_t{3} << 16;
+constexpr std::size_t TABLE_TEXT_SIZE = std::size_t{1} << 20;
+
 // How the image is read and written; set by the template's directives.
 struct rom_settings {
   int address_bits;
@@ -18,23 +26,28 @@ struct rom_settings {
   char signal_name[SIGNAL_NAME_SIZE];
 };
 
-extern rom_settings current_rom_settings;
+// 16 address bits, 32 data bits, big-endian and the signal "data".
+rom_settings initial_rom_settings();
 
-// Puts current_rom_settings back to 16 address bits, 32 data bits,
-// big-endian and the signal "data".
-void reset_rom_settings();
+// The image that every region of one template is filled from. An image
+// that cannot be read twice (a pipe) is copied to a spool file by the first
+// region, and later regions read the copy.
+struct rom_image {
+  const char* path;
+  temp_file spool;
+  bool spool_complete;  // the spool holds the whole image
+  unsigned char block[IMAGE_BLOCK_SIZE];
+  char text[TABLE_TEXT_SIZE];
+};
 
-// The slot of remove_on_interrupt that holds the image spool; the staging
-// file of the output has slot 0.
-constexpr int IMAGE_SPOOL_SLOT = 1;
+void start_rom_image(rom_image& image, const char* path);
 
-// Writes the time line and one `when` line per word of the image at
-// `rom_path` to `out`, every line started by `indentation` (at most
-// TEMPLATE_LINE_SIZE - 1 characters). Returns 0, or 1
-// after printing one error line on standard output.
-// An image that cannot be read twice (a pipe) is spooled by the first call
-// and read from the spool by later calls, until release_rom_image.
-int emit_rom_table(const char* rom_path, std::FILE* out, const char* indentation);
+// Removes the spool, if any, at the end of a run.
+void release_rom_image(rom_image& image);
 
-// Removes the spool of an image read from a stream, at the end of a run.
-void release_rom_image();
+// Writes the time line and one `when` line per word of the image to `out`,
+// every line started by `indentation` (at most TEMPLATE_LINE_SIZE - 1
+// characters). Returns 0, or 1 after printing one error line on standard
+// output.
+int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* out,
+                   const char* indentation);

@@ -24,10 +24,15 @@ void write_image(const std::string& bytes) {
   std::ofstream(image_path(), std::ios::binary) << bytes;
 }
 
+rom_settings settings;
+
 emitted emit(const std::string& rom_path, const char* indentation = "") {
+  static rom_image image;
   std::FILE* out = std::tmpfile();
+  start_rom_image(image, rom_path.c_str());
   testing::internal::CaptureStdout();
-  int result = emit_rom_table(rom_path.c_str(), out, indentation);
+  int result = emit_rom_table(image, settings, out, indentation);
+  release_rom_image(image);
   std::string messages = testing::internal::GetCapturedStdout();
   std::string text = read_all(out);
   std::fclose(out);
@@ -45,11 +50,11 @@ std::string without_time(const std::string& text) {
 }
 
 void set(int address_bits, int data_bits, bool big_endian, const char* name = "data") {
-  reset_rom_settings();
-  current_rom_settings.address_bits = address_bits;
-  current_rom_settings.data_bits = data_bits;
-  current_rom_settings.big_endian = big_endian;
-  std::snprintf(current_rom_settings.signal_name, SIGNAL_NAME_SIZE, "%s", name);
+  settings = initial_rom_settings();
+  settings.address_bits = address_bits;
+  settings.data_bits = data_bits;
+  settings.big_endian = big_endian;
+  std::snprintf(settings.signal_name, SIGNAL_NAME_SIZE, "%s", name);
 }
 
 TEST(EmitRomTable, WordsOfEveryWidthAndByteOrder) {
@@ -196,11 +201,11 @@ std::string reference_line(std::uint64_t index, int address_bits, int data_bits,
 
 TEST(EmitRomTable, LongImageMatchesPlainFormatting) {
   std::string image;
-  for (int i = 0; i < 70001; ++i) image += static_cast<char>((i * 7919 + (i >> 8)) & 255);
+  for (int i = 0; i < 200002; ++i) image += static_cast<char>((i * 7919 + (i >> 8)) & 255);
   write_image(image);
   for (int data_bits : {8, 16, 24, 32}) {
     for (bool big_endian : {true, false}) {
-      set(17, data_bits, big_endian);
+      set(18, data_bits, big_endian);
       int word_bytes = data_bits / 8;
       std::string expected = "-- trelm output.  TIME\n";
       for (std::size_t at = 0, index = 0; at < image.size(); at += word_bytes, ++index) {
@@ -209,7 +214,7 @@ TEST(EmitRomTable, LongImageMatchesPlainFormatting) {
           std::size_t from = at + (big_endian ? i : word_bytes - 1 - i);
           value = value << 8 | (from < image.size() ? static_cast<unsigned char>(image[from]) : 0u);
         }
-        expected += reference_line(index, 17, data_bits, value);
+        expected += reference_line(index, 18, data_bits, value);
       }
       emitted e = emit(image_path());
       EXPECT_EQ(e.result, 0);

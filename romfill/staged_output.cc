@@ -1,6 +1,7 @@
 #include "romfill/staged_output.h"
 
 #include "common/message.h"
+#include "common/output.h"
 
 #include <cstring>
 
@@ -23,47 +24,47 @@ int report_copy_failure(copy_result result, const char* output_path) {
   return report_error("Can't write '%s'.", output_path);
 }
 
-void forget_staging_file(staged_output& stage) {
-  remove_file(stage.staging_path);
-  remove_on_interrupt(STAGING_SLOT, nullptr);
+// A complete copy of the file's old text in a file of its own.
+bool copy_old_text(const char* target, temp_file& kept) {
+  std::fclose(kept.stream);
+  kept.stream = nullptr;
+  if (copy_file(target, kept.path) == copy_result::done) return true;
+  remove_temp_file(kept);
+  return false;
 }
 
-// A complete copy of the output's old text in a file of its own, beside the
-// output where its folder allows, else in the temporary folder.
-bool keep_old_text(const char* target, char* kept) {
-  const char* places[] = {target, nullptr};
-  for (const char* beside : places) {
-    std::FILE* file = create_private_file(beside, KEPT_COPY_PREFIX, false, kept);
-    if (file == nullptr) continue;
-    std::fclose(file);
-    if (copy_file(target, kept, -1) == copy_result::done) return true;
-    remove_file(kept);
-  }
-  return false;
+// A copy of the output's old text, beside the output where its folder
+// allows, else in the temporary folder.
+bool keep_old_text(const char* target, temp_file& kept) {
+  if (create_temp_file_beside(target, KEPT_COPY_PREFIX, false, kept) &&
+      copy_old_text(target, kept))
+    return true;
+  return create_temp_file_in_temp_folder(KEPT_COPY_PREFIX, false, kept) &&
+         copy_old_text(target, kept);
 }
 
 // Writes the staged text over the output itself. Interrupts wait until the
 // output holds either its old or its complete new text.
 int rewrite_in_place(staged_output& stage, const char* output_path, const path_facts& facts) {
-  char kept[PATH_SIZE] = "";
+  temp_file kept = {nullptr, -1, ""};
   hold_interrupts();
   if (facts.kind == path_kind::regular && !keep_old_text(stage.target, kept)) {
     release_interrupts();
     return report_error("Can't keep a copy of '%s' to rewrite it.", output_path);
   }
-  copy_result result = copy_file(stage.staging_path, stage.target, -1);
+  copy_result result = copy_file(stage.staging.path, stage.target);
   bool emptied = result != copy_result::done && result != copy_result::open_failed;
   int status = 0;
-  if (emptied && kept[0] != '\0' && copy_file(kept, stage.target, -1) != copy_result::done) {
+  if (emptied && kept.entry >= 0 && copy_file(kept.path, stage.target) != copy_result::done) {
     report_error(
         "Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
-        output_path, kept);
-    kept[0] = '\0';  // left for the user
+        output_path, kept.path);
+    keep_temp_file(kept);  // left for the user
     status = 1;
   } else {
     status = report_copy_failure(result, output_path);
   }
-  if (kept[0] != '\0') remove_file(kept);
+  remove_temp_file(kept);
   release_interrupts();
   return status;
 }
@@ -76,7 +77,7 @@ int replace_file(staged_output& stage, const char* output_path) {
     return report_line("Error opening '%s'.", output_path);
   if (stage.place != staging_place::beside_output || facts.shared)
     return rewrite_in_place(stage, output_path, facts);
-  switch (give_attributes(stage.staging_path, facts)) {
+  switch (give_attributes(stage.staging.path, attributes_of(stage.target))) {
     case attributes_result::given:
       break;
     case attributes_result::owner_refused:
@@ -84,8 +85,9 @@ int replace_file(staged_output& stage, const char* output_path) {
     case attributes_result::failed:
       return report_error("Can't replace '%s'.", output_path);
   }
-  switch (rename_over(stage.staging_path, stage.target)) {
+  switch (rename_over(stage.staging.path, stage.target)) {
     case rename_result::done:
+      keep_temp_file(stage.staging);  // it is the output now
       return 0;
     case rename_result::refused:
       return rewrite_in_place(stage, output_path, facts);
@@ -100,10 +102,10 @@ int deliver(staged_output& stage, const char* output_path) {
   switch (facts.kind) {
     case path_kind::descriptor:
       if (facts.descriptor < 0) return report_line("Error opening '%s'.", output_path);
-      return report_copy_failure(copy_file(stage.staging_path, nullptr, facts.descriptor),
+      return report_copy_failure(copy_file_to_descriptor(stage.staging.path, facts.descriptor),
                                  output_path);
     case path_kind::other:
-      return report_copy_failure(copy_file(stage.staging_path, stage.target, -1), output_path);
+      return report_copy_failure(copy_file(stage.staging.path, stage.target), output_path);
     case path_kind::missing:
     case path_kind::regular:
       break;
@@ -114,8 +116,7 @@ int deliver(staged_output& stage, const char* output_path) {
 }  // namespace
 
 void plan_output(const char* output_path, staged_output& stage) {
-  stage.file = nullptr;
-  stage.staging_path[0] = '\0';
+  stage.staging = {nullptr, -1, ""};
   // The chain of links stops at a descriptor's name, which look_at knows.
   if (!resolve_links(output_path, stage.target)) std::strcpy(stage.target, "");
   stage.start_facts = look_at(stage.target);
@@ -125,23 +126,17 @@ int open_staged_output(staged_output& stage) {
   bool renamable =
       stage.start_facts.kind == path_kind::regular || stage.start_facts.kind == path_kind::missing;
   stage.place = staging_place::beside_output;
-  hold_interrupts();  // until the new file is known to the handler
-  if (renamable && stage.target[0] != '\0')
-    stage.file = create_private_file(stage.target, STAGING_PREFIX, true, stage.staging_path);
-  if (stage.file == nullptr) {
-    stage.place = staging_place::temporary_folder;
-    stage.file = create_private_file(nullptr, STAGING_PREFIX, true, stage.staging_path);
-  }
-  if (stage.file != nullptr) remove_on_interrupt(STAGING_SLOT, stage.staging_path);
-  release_interrupts();
-  if (stage.file == nullptr) return report_line("Error opening temp file.");
-  return 0;
+  if (renamable && stage.target[0] != '\0' &&
+      create_temp_file_beside(stage.target, STAGING_PREFIX, true, stage.staging))
+    return 0;
+  stage.place = staging_place::temporary_folder;
+  if (create_temp_file_in_temp_folder(STAGING_PREFIX, true, stage.staging)) return 0;
+  return report_line("Error opening temp file.");
 }
 
 int commit_staged_output(staged_output& stage, const char* output_path) {
-  bool written = std::fflush(stage.file) == 0 && !std::ferror(stage.file);
-  written = std::fclose(stage.file) == 0 && written;
-  stage.file = nullptr;
+  bool written = close_stream(stage.staging.stream);
+  stage.staging.stream = nullptr;
   int result;
   if (!written)
     result = stage.place == staging_place::beside_output
@@ -149,12 +144,8 @@ int commit_staged_output(staged_output& stage, const char* output_path) {
                  : report_error("Can't write temp file.");
   else
     result = deliver(stage, output_path);
-  forget_staging_file(stage);
+  remove_temp_file(stage.staging);
   return result;
 }
 
-void discard_staged_output(staged_output& stage) {
-  if (stage.file != nullptr) std::fclose(stage.file);
-  stage.file = nullptr;
-  forget_staging_file(stage);
-}
+void discard_staged_output(staged_output& stage) { remove_temp_file(stage.staging); }

@@ -15,21 +15,16 @@
 
 #include <cstdio>
 
-// The slot of remove_on_interrupt that holds the staging file; the image
-// spool of romfill/rom_table.h has slot 1.
-constexpr int STAGING_SLOT = 0;
-
 enum class staging_place {
   beside_output,     // in the output's folder, so that it can be renamed over it
   temporary_folder,  // the output is not renamed over, only written
 };
 
 struct staged_output {
-  std::FILE* file;  // where the new text is written
+  temp_file staging;  // where the new text is written
   staging_place place;
   path_facts start_facts;  // what the output path named when trelm started
   char target[PATH_SIZE];  // the end of the output's chain of links
-  char staging_path[PATH_SIZE];
 };
 
 // Looks at the output path before any other file is opened.

@@ -47,9 +47,9 @@ int report_missing_value(const char* directive, int line_number) {
 }
 
 // A directive that takes the next word: --addrbits, --databits, --varname.
-int apply_value_directive(std::string_view directive, const char* rest, int line_number) {
+int apply_value_directive(rom_settings& settings, std::string_view directive, const char* rest,
+                          int line_number) {
   std::string_view value = next_word(rest);
-  rom_settings& settings = current_rom_settings;
   if (is_keyword(directive, "--varname")) {
     if (value.empty()) return report_missing_value("--varname", line_number);
     if (value.size() >= SIGNAL_NAME_SIZE)
@@ -73,9 +73,10 @@ int write_line(const char* line, std::FILE* out, const char* output_path) {
 }
 
 struct template_pass {
-  const char* rom_path;
+  rom_image& image;
   std::FILE* out;
   const char* output_path;
+  rom_settings settings;  // as the directives so far set them
   bool inside_region;
   int line_number;  // of the physical line the current piece belongs to
 };
@@ -89,7 +90,7 @@ int start_region(template_pass& pass, const char* line) {
   while (is_white(line[length])) ++length;
   std::memcpy(indentation, line, length);
   indentation[length] = '\0';
-  return emit_rom_table(pass.rom_path, pass.out, indentation);
+  return emit_rom_table(pass.image, pass.settings, pass.out, indentation);
 }
 
 // Obeys a line's directive, if its first word is one.
@@ -98,18 +99,13 @@ int obey_directive(template_pass& pass, const char* line) {
   std::string_view word = next_word(rest);
   if (is_keyword(word, "--addrbits") || is_keyword(word, "--databits") ||
       is_keyword(word, "--varname"))
-    return apply_value_directive(word, rest, pass.line_number);
-  if (is_keyword(word, "--big-endian")) current_rom_settings.big_endian = true;
-  if (is_keyword(word, "--little-endian")) current_rom_settings.big_endian = false;
+    return apply_value_directive(pass.settings, word, rest, pass.line_number);
+  if (is_keyword(word, "--big-endian")) pass.settings.big_endian = true;
+  if (is_keyword(word, "--little-endian")) pass.settings.big_endian = false;
   if (is_keyword(word, "--start_of_rom")) return start_region(pass, line);
   if (is_keyword(word, "--end_of_rom")) pass.inside_region = false;
   return 0;
 }
-
-// The template is read in pieces of at most TEMPLATE_LINE_SIZE - 1 bytes,
-// each ending at a line feed or where it is full; a piece knows its length,
-// so a line holding a zero byte still counts as a line.
-line_reader template_reader;
 
 // A UTF-8 byte-order mark at the start of the template is copied as it is
 // and does not hide a directive on the first line.
@@ -124,11 +120,11 @@ std::size_t copy_byte_order_mark(const char* piece, std::FILE* out) {
 
 }  // namespace
 
-int fill_template(const char* rom_path, std::FILE* template_file, const char* template_path,
-                  std::FILE* out, const char* output_path) {
-  reset_rom_settings();
-  template_pass pass = {rom_path, out, output_path, false, 1};
-  line_reader& reader = template_reader;
+int fill_template(template_input& input, const char* rom_path, std::FILE* template_file,
+                  const char* template_path, std::FILE* out, const char* output_path) {
+  start_rom_image(input.image, rom_path);
+  template_pass pass = {input.image, out, output_path, initial_rom_settings(), false, 1};
+  line_reader& reader = input.reader;
   start_reading(reader, template_file);
   char piece[TEMPLATE_LINE_SIZE];
   int result = 0;
@@ -144,7 +140,7 @@ int fill_template(const char* rom_path, std::FILE* template_file, const char* te
     if (result == 0 && !pass.inside_region) result = write_line(line, out, output_path);
     if (ends_line) ++pass.line_number;
   }
-  release_rom_image();
+  release_rom_image(input.image);
   if (result != 0) return 1;
   if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);
   return 0;

@@ -32,7 +32,8 @@ filled fill(const std::string& template_text) {
   std::FILE* in = file_holding(template_text);
   std::FILE* out = std::tmpfile();
   testing::internal::CaptureStdout();
-  int result = fill_template(rom.c_str(), in, "t.vhd", out, "o.vhd");
+  static template_input input;
+  int result = fill_template(input, rom.c_str(), in, "t.vhd", out, "o.vhd");
   std::string messages = testing::internal::GetCapturedStdout();
   std::string text = read_all(out);
   std::fclose(in);
