@@ -22,12 +22,12 @@ function(kit_unit_test name)
   set_tests_properties(${name}.shuffled PROPERTIES LABELS unit TIMEOUT ${UNIT_TEST_TIMEOUT})
 endfunction()
 
-# kit_cases(TOOL): one CTest test per folder below tests/cases/TOOL; each runs
+# kit_cases(TOOL): one CTest test per folder below tests/TOOL/cases; each runs
 # the real program through tests/run_case.sh and compares what it printed,
 # its exit status and the files it wrote with the folder's expectations.
 function(kit_cases tool)
   file(GLOB case_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/tests/cases/${tool}/*)
+       ${PROJECT_SOURCE_DIR}/tests/${tool}/cases/*)
   foreach(dir IN LISTS case_dirs)
     if(IS_DIRECTORY ${dir})
       get_filename_component(case ${dir} NAME)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Rewrites the expected outputs of the end-to-end cases (tests/cases/<tool>/
+# Rewrites the expected outputs of the end-to-end cases (tests/<tool>/cases/
 # <case>/: stdout, status and the files of out/) and the example Verilog
 # from what the built programs print now, after a deliberate change of
 # output, and shows what changed:
@@ -22,9 +22,9 @@ keep_or_replace() {
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for case_dir in "$repo"/tests/cases/*/*/; do
+for case_dir in "$repo"/tests/*/cases/*/; do
   case_dir=${case_dir%/}
-  tool=$(basename "$(dirname "$case_dir")")
+  tool=$(basename "$(dirname "$(dirname "$case_dir")")")
   rm -rf "$scratch/run"; mkdir "$scratch/run"
   [ -d "$case_dir/in" ] && cp -a "$case_dir/in/." "$scratch/run/"
   args=()
@@ -42,5 +42,5 @@ for case_dir in "$repo"/tests/cases/*/*/; do
   fi
 done
 "$build/microcode/kelbro_verilog" "$repo/examples/microcode/mc_table.csv" > "$repo/examples/microcode/mc_rom.v"
-git -C "$repo" status --short -- tests/cases examples
-git -C "$repo" diff --stat -- tests/cases examples
+git -C "$repo" status --short -- 'tests/*/cases' examples
+git -C "$repo" diff --stat -- 'tests/*/cases' examples

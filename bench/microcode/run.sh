@@ -12,7 +12,7 @@ program="$build/microcode/kelbro_verilog"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-bash "$root/tests/hdl/microcode/make_table.sh" 2048 32 63 > "$work/table.csv"
+bash "$root/tests/hdl/kelbro_verilog/make_table.sh" 2048 32 63 > "$work/table.csv"
 "$program" "$work/table.csv" > "$work/mc_rom.v"
 
 # Each run takes a few milliseconds, as long as starting `date` to read the

@@ -4,7 +4,7 @@
 # dangling link), and one that opens but fails on the first read (an I/O
 # error) each give one clear line and exit status 1; trelm's output stays
 # as it was. Root ignores permission bits, so the tools run as nobody.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib.sh"
 need_root
 kelbro=$(realpath "$1")
 trelm=$(realpath "$2")

@@ -30,12 +30,13 @@ excluded=(
   vistal/directory_log
 )
 
-# The end-to-end cases: one folder each below tests/cases/<tool>/.
+# The end-to-end cases: one folder each below tests/<tool>/cases/.
 cases=()
-for dir in "$repo"/tests/cases/*/*/; do
-  name=${dir%/}
-  name=${name#"$repo/tests/cases/"}
-  [[ " ${excluded[*]} " == *" $name "* ]] || cases+=("$name")
+for tool in "${tools[@]}"; do
+  for dir in "$repo/tests/$tool/cases"/*/; do
+    name=$tool/$(basename "$dir")
+    [[ " ${excluded[*]} " == *" $name "* ]] || cases+=("$name")
+  done
 done
 [ ${#cases[@]} -gt 0 ] || { echo "FAIL: no end-to-end cases found"; exit 1; }
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# trelm_output_kinds.sh TRELM: every kind of output trelm can be given, and
-# what each must get. Every row states the whole truth: which file got the
+# output_kinds.sh TRELM: every kind of output trelm can be given, and what
+# each must get (filesystem faults are in output_faults.sh). Every row states the whole truth: which file got the
 # filled text, that every other file is byte for byte as before, owner and
 # mode where they matter, that no staging file is left, the exit status and
 # the exact message. Rows that need root (another user, mounts) are skipped
 # with a visible reason without it; CI runs them as root.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib.sh"
 trelm=$(realpath "$1")
-fixture=$(cd "$(dirname "$0")/../romfill/three_words" && pwd)
+fixture=$(cd "$(dirname "$0")/three_words" && pwd)
 cd "$scratch"
 # trelm's files in the temporary folder go here, apart from other tests'.
 export TMPDIR=$scratch/tmp
@@ -70,9 +70,37 @@ run_tool proc_fd bash -c '"$0" rom.bin t.vhd /proc/self/fd/4 4> proc_fd.got' "$t
 result proc_fd 0 ""
 filled "/proc/self/fd/4" proc_fd.got
 
-# --- Devices and fifos: opened at the end and written.
+# --- Standard output on a full device: a message that cannot be printed
+# is a failure, said in one line on standard error, also after the usage
+# text; a run that prints nothing is not affected.
+printf 'old\n' > full_out.vhd
+cannot_write='Error:  cannot write standard output (No space left on device).'
+# name | expected status | arguments
+while IFS='|' read -r name expected args; do
+  read -ra argv <<< "$args"
+  status=0
+  "$trelm" "${argv[@]}" > /dev/full 2> full.stderr || status=$?
+  [ "$status" = "$expected" ] || fail "full stdout, $name: exit status $status, expected $expected"
+  expected_stderr=""
+  [ "$expected" = 1 ] && expected_stderr=$cannot_write
+  [ "$(cat full.stderr)" = "$expected_stderr" ] ||
+    fail "full stdout, $name: standard error: $(head -c 300 full.stderr)"
+done << EOF_ROWS
+usage text|1|
+error message|1|missing.bin t.vhd full_out.vhd
+success, nothing printed|0|rom.bin t.vhd full_out.vhd
+EOF_ROWS
+filled "full stdout, success" full_out.vhd
+no_staging_left "full stdout"
+
+# --- Devices and fifos: opened at the end and written, never replaced; a
+# failed write is an error.
 run_tool dev_null "$trelm" rom.bin t.vhd /dev/null
 result dev_null 0 ""
+[ -c /dev/null ] || fail "/dev/null is no longer a device"
+run_tool dev_full "$trelm" rom.bin t.vhd /dev/full
+result dev_full 1 "Error:  Can't write '/dev/full'."
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
 mkfifo fifo; cat fifo > fifo.got & reader=$!
 run_tool fifo "$trelm" rom.bin t.vhd fifo
 wait $reader
@@ -87,11 +115,36 @@ run_tool long_name "$trelm" rom.bin t.vhd "$long"
 result long_name 0 ""
 filled "250-character name" "$long"
 
-printf 'old\n' > private.vhd; chmod 600 private.vhd
-run_tool private "$trelm" rom.bin t.vhd private.vhd
-result private 0 ""
-filled "mode 600" private.vhd
-[ "$(stat -c %a private.vhd)" = 600 ] || fail "mode 600: became $(stat -c %a private.vhd)"
+# In place, twice: the second run drops the first table and writes the
+# same text with a new time line.
+cp t.vhd inplace.vhd
+run_tool in_place_1 "$trelm" rom.bin inplace.vhd
+result in_place_1 0 ""
+cp inplace.vhd first.vhd
+sleep 1.1
+run_tool in_place_2 "$trelm" rom.bin inplace.vhd
+result in_place_2 0 ""
+filled "in place, twice" inplace.vhd
+cmp -s first.vhd inplace.vhd && fail "in place, twice: the rerun wrote no new time line"
+
+printf 'old\n' > modes.vhd; chmod 751 modes.vhd
+run_tool modes "$trelm" rom.bin t.vhd modes.vhd
+result modes 0 ""
+filled "mode 751" modes.vhd
+[ "$(stat -c %a modes.vhd)" = 751 ] || fail "mode 751: became $(stat -c %a modes.vhd)"
+
+# A symbolic link stays a link; its target gets the new text, and a
+# dangling link's target is made.
+mkdir real; printf 'old\n' > real/target.vhd; ln -s real/target.vhd link.vhd
+run_tool link "$trelm" rom.bin t.vhd link.vhd
+result link 0 ""
+[ -L link.vhd ] || fail "link: replaced by a file"
+filled "link" real/target.vhd
+ln -s real/new.vhd dangling.vhd
+run_tool dangling "$trelm" rom.bin t.vhd dangling.vhd
+result dangling 0 ""
+[ -L dangling.vhd ] || fail "dangling link: replaced by a file"
+filled "dangling link" real/new.vhd
 run_tool new_file bash -c 'umask 027; "$0" rom.bin t.vhd new.vhd' "$trelm"
 result new_file 0 ""
 [ "$(stat -c %a new.vhd)" = 640 ] || fail "new output under umask 027: mode $(stat -c %a new.vhd)"
@@ -122,6 +175,21 @@ if $is_root; then
   filled "ordinary user, the other link" users_own/link2.vhd
   [ "$(stat -c %U:%a users_own/private.vhd)" = nobody:600 ] ||
     fail "ordinary user: became $(stat -c %U:%a users_own/private.vhd)"
+  # A read-only output is refused; where no file can be made beside the
+  # output it is rewritten directly, and a new one cannot be made there.
+  printf 'read-only\n' > users_own/readonly.vhd; chmod 444 users_own/readonly.vhd
+  cp users_own/readonly.vhd readonly.orig
+  mkdir users_own/locked; printf 'old\n' > users_own/locked/out.vhd
+  chmod 666 users_own/locked/out.vhd; chmod 555 users_own/locked
+  chown nobody:nogroup users_own/readonly.vhd
+  run_tool user_readonly run_user rom.bin t.vhd readonly.vhd
+  result user_readonly 1 "Error opening 'readonly.vhd'."
+  unchanged user_readonly readonly.orig users_own/readonly.vhd
+  run_tool user_locked run_user rom.bin t.vhd locked/out.vhd
+  result user_locked 0 ""
+  filled "ordinary user, folder that takes no new file" users_own/locked/out.vhd
+  run_tool user_locked_new run_user rom.bin t.vhd locked/new.vhd
+  result user_locked_new 1 "Error opening 'locked/new.vhd'."
 else
   skip "ordinary user rows: need root to run as nobody"
 fi
@@ -195,6 +263,13 @@ run_tool pipe_image bash -c 'cat rom.bin | "$0" /dev/stdin two.vhd two_from_pipe
 result pipe_image 0 ""
 cmp -s <(without_time two_from_file.vhd) <(without_time two_from_pipe.vhd) ||
   fail "image from a pipe, two regions: differs from the image read from a file"
+# A piped image is counted as it is read.
+printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n' > t4b.vhd
+run_tool pipe_too_big bash -c 'printf "\x01\x02\x03\x04\x05\x06" | "$0" /dev/stdin t4b.vhd out.vhd' \
+  "$trelm"
+result pipe_too_big 1 \
+  "Error:  ROM image '/dev/stdin' has more than 4 words, more than 2 address bits can count (4)."
+unchanged pipe_too_big out.orig out.vhd
 
 # --- Interrupted runs. A fifo as image holds trelm in the middle of its
 # table until the test ends it.

@@ -5,7 +5,7 @@
 # unless what makes it long is empty cells at its end. A table of exactly
 # 2048 rows is read whole, also when an end row and more lines follow.
 # Cells after the 64th of a line change nothing.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib.sh"
 kelbro=$(realpath "$1")
 cd "$scratch"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the sheet_* cases of kelbro_verilog from real spreadsheets:
 # sheets.py writes them as .xlsx, LibreOffice (headless) and gnumeric's
-# ssconvert export them as CSV into tests/cases/kelbro_verilog/sheet_*/in/,
+# ssconvert export them as CSV into tests/kelbro_verilog/cases/sheet_*/in/,
 # and the built kelbro_verilog writes each case's expected output, for a
 # reviewer to read in the diff. The exports are committed, so the tests
 # need no spreadsheet program.
@@ -10,7 +10,7 @@
 set -eu
 kelbro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-cases=$here/../cases/kelbro_verilog
+cases=$here/../cases
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 "$here/sheets.py" "$work"

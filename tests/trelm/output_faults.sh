@@ -6,7 +6,7 @@
 # must each leave the previous output byte for byte as it was, and never
 # end in success. The staging file in the temporary folder fails in each of
 # its ways with its own message.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib.sh"
 need_root
 trelm=$(realpath "$1")
 cd "$scratch"
