@@ -97,8 +97,6 @@ enum class copy_result { done, open_failed, read_failed, write_failed };
 copy_result copy_file(const char* from, const char* to);
 copy_result copy_file_to_descriptor(const char* from, int fd);
 
-bool remove_file(const char* path);
-
 // Whether an open stream reads a regular file, and its size if so.
 bool regular_stream(std::FILE* stream, std::uint64_t* size);
 

@@ -156,7 +156,8 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
     file.stream = file.entry < 0 ? nullptr : fdopen(fd, text ? "w" : "wb");
     if (file.stream == nullptr) {
       close(fd);
-      remove_temp_file(file);
+      unlink(file.path);
+      keep_temp_file(file);
     }
   }
   release_interrupts();
@@ -313,8 +314,6 @@ copy_result copy_file_to_descriptor(const char* from, int fd) {
   close(in);
   return result;
 }
-
-bool remove_file(const char* path) { return unlink(path) == 0; }
 
 bool regular_stream(std::FILE* stream, std::uint64_t* size) {
   struct stat status;

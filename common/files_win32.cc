@@ -103,12 +103,8 @@ int add_to_cleanup_list(const char* path) {
 // A stream for the new file's handle, or null after closing it.
 std::FILE* stream_of(HANDLE file, bool text) {
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), text ? _O_TEXT : _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(file);
-    return nullptr;
-  }
-  std::FILE* stream = _fdopen(fd, text ? "w" : "wb");
-  if (stream == nullptr) _close(fd);
+  std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, text ? "w" : "wb");
+  if (stream == nullptr) fd < 0 ? CloseHandle(file) : _close(fd);
   return stream;
 }
 
@@ -130,7 +126,10 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
       file.entry = add_to_cleanup_list(file.path);
       file.stream = file.entry < 0 ? nullptr : stream_of(handle, text);
       if (file.entry < 0) CloseHandle(handle);
-      if (file.stream == nullptr) remove_temp_file(file);
+      if (file.stream == nullptr) {
+        DeleteFileA(file.path);
+        keep_temp_file(file);
+      }
     }
     release_interrupts();
     if (!taken) return file.stream != nullptr;
@@ -243,8 +242,6 @@ copy_result copy_file(const char* from, const char* to) {
   if (!CloseHandle(out) && result == copy_result::done) result = copy_result::write_failed;
   return result;
 }
-
-bool remove_file(const char* path) { return DeleteFileA(path) != 0; }
 
 bool regular_stream(std::FILE* stream, std::uint64_t* size) {
   HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));

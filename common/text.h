@@ -18,6 +18,6 @@ void trim_trailing(char* text);
 
 // The decimal number at the start of `text` as atoi reads it: white space,
 // an optional sign and digits, held to -limit - 1..limit (the range of int
-// for INT_MAX) so that no text can overflow. `*end` is set after the digits, or to `text` when there are
-// none (the value is then 0).
+// for INT_MAX) so that no text can overflow. `*end` is set after the
+// digits, or to `text` when there are none (the value is then 0).
 long long decimal_prefix(const char* text, long long limit, const char** end);

@@ -12,18 +12,12 @@ constexpr std::size_t TEXT_OUT_SIZE = 1 << 18;
 
 struct text_out {
   std::FILE* file;
-  std::size_t used;
+  std::size_t used;  // 0 when it starts and after each flush
   char data[TEXT_OUT_SIZE];
 };
 
-// Starts an empty buffer for `file`.
-inline void start_text(text_out& out, std::FILE* file) {
-  out.file = file;
-  out.used = 0;
-}
-
-// Hands the buffered text to the stream; the stream's own state tells
-// whether the writes succeeded.
+// Hands the buffered text to the stream and empties the buffer; the
+// stream's own state tells whether the writes succeeded.
 void flush_text(text_out& out);
 
 inline void put(text_out& out, std::string_view text) {

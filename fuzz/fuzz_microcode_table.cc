@@ -278,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   check_catalogue(model);
 
   memory_output verilog;
-  start_text(verilog_out, verilog.file);
+  verilog_out.file = verilog.file;
   write_verilog(table, catalogue, verilog_out);
   check_verilog(model, verilog.text());
   memory_output summary;

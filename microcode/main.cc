@@ -12,23 +12,18 @@
 
 #include <cstdio>
 
-// Reads and checks the whole table before anything is written.
-int read_and_check(const char* path, microcode_table& table, field_catalogue& catalogue) {
-  if (read_table(path, table) != 0) return 1;
-  const int fields = find_fields(table);
-  if (check_header(table, fields) != 0) return 1;
-  if (build_catalogue(table, fields, catalogue) != 0) return 1;
-  return check_rows(table, catalogue);
-}
-
 int main(int argc, char** argv) {
   if (argc != 2) return exit_status(report_line("Usage:\n   kelbro <infile>"));
   static microcode_table table;
   static field_catalogue catalogue;
-  static text_out verilog;
-  if (read_and_check(argv[1], table, catalogue) != 0) return exit_status(1);
+  static text_out verilog = {stdout, 0, {}};
+  // Nothing is written before the whole table has been read and checked.
+  if (read_table(argv[1], table) != 0) return exit_status(1);
+  const int fields = find_fields(table);
+  if (check_header(table, fields) != 0 || build_catalogue(table, fields, catalogue) != 0 ||
+      check_rows(table, catalogue) != 0)
+    return exit_status(1);
   write_notice_header(stdout);
-  start_text(verilog, stdout);
   write_verilog(table, catalogue, verilog);
   write_summary(table, catalogue, stdout);
   return exit_status(0);

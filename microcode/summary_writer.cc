@@ -51,8 +51,7 @@ void write_instruction(std::FILE* out, const microcode_table& table, int fields,
 
 }  // namespace
 
-void write_summary(const microcode_table& table, const field_catalogue& catalogue,
-                   std::FILE* out) {
+void write_summary(const microcode_table& table, const field_catalogue& catalogue, std::FILE* out) {
   write_rule(out);
   write_rule(out);
   std::fputs("\n", out);

@@ -6,5 +6,4 @@
 
 #include <cstdio>
 
-void write_summary(const microcode_table& table, const field_catalogue& catalogue,
-                   std::FILE* out);
+void write_summary(const microcode_table& table, const field_catalogue& catalogue, std::FILE* out);

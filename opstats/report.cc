@@ -68,22 +68,22 @@ void write_stat_line(const opcode_stat* stat, std::uint64_t total) {
 // it is read is counted as far as it was read.
 void count_piece(log_reader& reader) {
   unsigned char* buffer = reader.buffer;
-  const bool stream = reader.stream;
   std::uint64_t at = reader.begin;
   std::size_t held = 0;
   for (;;) {
     std::size_t wanted = READ_BLOCK_BYTES - held;
-    if (!stream && reader.end - at < wanted) wanted = static_cast<std::size_t>(reader.end - at);
+    if (!reader.stream && reader.end - at < wanted)
+      wanted = static_cast<std::size_t>(reader.end - at);
     if (wanted == 0) return;
     errno = 0;
-    const long long got = stream ? read_stream(reader.log, buffer + held, wanted)
-                                 : read_file_at(reader.log, at, buffer + held, wanted);
+    const long long got = reader.stream ? read_stream(reader.log, buffer + held, wanted)
+                                        : read_file_at(reader.log, at, buffer + held, wanted);
     if (got < 0) {
       reader.error = errno != 0 ? errno : EIO;
       return;
     }
     if (got == 0) return;
-    if (!stream) at += static_cast<std::uint64_t>(got);
+    if (!reader.stream) at += static_cast<std::uint64_t>(got);
     const std::size_t have = held + static_cast<std::size_t>(got);
     const std::size_t used = count_records(buffer, have, &reader.tally);
     held = have - used;
@@ -91,8 +91,7 @@ void count_piece(log_reader& reader) {
   }
 }
 
-// Starts a reader on the piece [begin, end) of a regular log, or on a
-// stream.
+// Sets a reader to the piece [begin, end) of a regular log, or to a stream.
 void start_reader(log_reader& reader, std::FILE* log, std::uint64_t begin, std::uint64_t end,
                   bool stream) {
   reader.log = log;
@@ -103,8 +102,7 @@ void start_reader(log_reader& reader, std::FILE* log, std::uint64_t begin, std::
   reader.error = 0;
 }
 
-// Counts the whole log as one piece on this thread. Returns the number of
-// pieces: 1.
+// Counts the whole log on this thread, as its one piece; returns 1.
 unsigned count_on_this_thread(std::FILE* log, bool stream, log_reader& reader) {
   start_reader(reader, log, 0, TO_THE_END, stream);
   count_piece(reader);

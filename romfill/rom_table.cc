@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int HEX_DIGITS_MAX = 16;       // of a byte offset (64 bits)
-constexpr int VALUE_HEX_DIGITS_MAX = 8;  // of a 32-bit word
+constexpr int HEX_DIGITS_MAX = 16;                     // of a byte offset (64 bits)
+constexpr int VALUE_HEX_DIGITS_MAX = 8;                // of a 32-bit word
 constexpr std::size_t OFFSET_TAIL = sizeof " = " - 1;  // what follows the offset in the prefix
 constexpr std::size_t CTIME_SIZE = 26;  // ctime's 24 characters, a line feed and a zero
 constexpr std::size_t TIME_LINE_SIZE =
@@ -162,8 +162,8 @@ char* put_word_line(line_layout& layout, char* out, std::uint32_t value) {
 }
 
 // The lines of the `length` bytes of a block, through the text buffer.
-void put_block_lines(rom_image& image, line_layout& layout, std::size_t length,
-                     std::size_t& used, std::FILE* out) {
+void put_block_lines(rom_image& image, line_layout& layout, std::size_t length, std::size_t& used,
+                     std::FILE* out) {
   const std::size_t word_bytes = static_cast<std::size_t>(layout.word_bytes);
   for (std::size_t at = 0; at < length; at += word_bytes) {
     if (TABLE_TEXT_SIZE - used < LINE_SIZE_MAX) {
@@ -203,9 +203,7 @@ int write_table(rom_image& image, line_layout& layout, const char* indentation, 
 
 // Starts the spool for an image that is read for the first time.
 int start_spool(rom_image& image) {
-  if (image.spool_complete ||
-      create_temp_file_in_temp_folder(".trelm-image-", false, image.spool))
-    return 0;
+  if (create_temp_file_in_temp_folder(".trelm-image-", false, image.spool)) return 0;
   return report_line("Error opening temp file.");
 }
 
@@ -238,12 +236,11 @@ int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* ou
   std::FILE* in = std::fopen(image.spool_complete ? image.spool.path : image.path, "rb");
   if (in == nullptr) return report_error("Can't open '%s'.", image.path);
   std::uint64_t bytes;
-  int refused = regular_stream(in, &bytes) ? check_image_size(image.path, bytes,
-                                                              settings.data_bits / 8,
-                                                              settings.address_bits)
-                                           : start_spool(image);
-  int result = refused;
-  if (refused == 0) {
+  int result =
+      regular_stream(in, &bytes)
+          ? check_image_size(image.path, bytes, settings.data_bits / 8, settings.address_bits)
+          : start_spool(image);
+  if (result == 0) {
     line_layout layout;
     prepare_layout(layout, settings, indentation);
     result = write_table(image, layout, indentation, in, out);

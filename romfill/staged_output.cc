@@ -4,6 +4,7 @@
 #include "common/output.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -24,23 +25,19 @@ int report_copy_failure(copy_result result, const char* output_path) {
   return report_error("Can't write '%s'.", output_path);
 }
 
-// A complete copy of the file's old text in a file of its own.
-bool copy_old_text(const char* target, temp_file& kept) {
-  std::fclose(kept.stream);
-  kept.stream = nullptr;
-  if (copy_file(target, kept.path) == copy_result::done) return true;
-  remove_temp_file(kept);
-  return false;
-}
-
-// A copy of the output's old text, beside the output where its folder
-// allows, else in the temporary folder.
+// A complete copy of the output's old text in a file of its own, beside
+// the output where its folder allows, else in the temporary folder.
 bool keep_old_text(const char* target, temp_file& kept) {
-  if (create_temp_file_beside(target, KEPT_COPY_PREFIX, false, kept) &&
-      copy_old_text(target, kept))
-    return true;
-  return create_temp_file_in_temp_folder(KEPT_COPY_PREFIX, false, kept) &&
-         copy_old_text(target, kept);
+  for (bool beside : {true, false}) {
+    if (beside ? !create_temp_file_beside(target, KEPT_COPY_PREFIX, false, kept)
+               : !create_temp_file_in_temp_folder(KEPT_COPY_PREFIX, false, kept))
+      continue;
+    std::fclose(kept.stream);
+    kept.stream = nullptr;
+    if (copy_file(target, kept.path) == copy_result::done) return true;
+    remove_temp_file(kept);
+  }
+  return false;
 }
 
 // Writes the staged text over the output itself. Interrupts wait until the
