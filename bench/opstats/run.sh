@@ -10,7 +10,8 @@
 #   vistal LOG         the program
 # and prints the medians and the ratios: vistal's speed-up over the naive
 # reader, and vistal's throughput as a multiple of cat's. Then, through a
-# pipe, `cat LOG | vistal /dev/stdin` against `cat LOG | cat > /dev/null`.
+# pipe, `cat LOG | vistal /dev/stdin` against `cat LOG | cat > /dev/null`,
+# pair by pair.
 set -eu
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,9 +53,23 @@ awk -F, -v bytes="$bytes" '
     printf "vistal vs cat:          %.2f times cat throughput\n", median["cat"] / median["vistal"]
   }' "$work/times.csv"
 
-hyperfine --warmup 2 --runs "${VISTAL_BENCH_RUNS:-10}" --export-csv "$work/pipe.csv" \
-  -n "pipe to cat" "cat $log | cat > /dev/null" -n "pipe to vistal" "cat $log | $vistal /dev/stdin > /dev/null"
-awk -F, 'NR > 1 { median[$1] = $4 }
-  END { printf "through a pipe: vistal %.2f times the throughput of cat\n",
-               median["pipe to cat"] / median["pipe to vistal"] }' "$work/pipe.csv"
+# Through a pipe, pair by pair: each pair times `cat LOG | cat` and
+# `cat LOG | vistal /dev/stdin` back to back and gives one ratio of their
+# throughputs; the median of PIPE_PAIRS pairs (default 15) is printed.
+now() { date +%s%N; }
+timed() {  # timed COMMAND: nanoseconds
+  local start end
+  start=$(now)
+  bash -c "$1" > /dev/null
+  end=$(now)
+  echo $((end - start))
+}
+for ((i = 0; i < ${PIPE_PAIRS:-15}; i++)); do
+  c=$(timed "cat $log | cat > /dev/null")
+  v=$(timed "cat $log | $vistal /dev/stdin > /dev/null")
+  awk -v c="$c" -v v="$v" 'BEGIN { printf "%.3f\n", c / v }'
+done | sort -n | awk '{ r[NR] = $1 } END {
+  m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+  printf "through a pipe: vistal %.2f times the throughput of cat (median of %d pairs; %.2f to %.2f)\n",
+         m, NR, r[1], r[NR] }'
 echo "peak memory (max RSS) of vistal on the log: $(/usr/bin/time -f %M "$vistal" "$log" 2>&1 >/dev/null) KB"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fills a template from a 16 MiB image at databits 8 (about 1.2 GB of VHDL)
-# and at databits 32, each to a new file, and times trelm side by side with
-# the bare cost of its output: write_bytes writing as many bytes from memory
-# to a new file in the same folder. Prints the ratios, then trelm's peak
-# memory on a 1 MiB and a 16 MiB image. RUNS sets the rounds (default 15).
+# and at databits 32, and from a 64 KiB image (a real ROM), each to a new
+# file, and times trelm side by side with the bare cost of its output:
+# write_bytes writing as many bytes from memory to a new file in the same
+# folder. Prints the ratios, then trelm's peak memory on a 1 MiB and a
+# 16 MiB image. RUNS sets the rounds (default 15).
 #
 # Usage: bench.sh BUILD_DIR [WORK_FOLDER]
 # WORK_FOLDER (default: $TMPDIR or /tmp) needs about 3 GB of free space; the
@@ -57,6 +58,32 @@ median() {
 echo "databits 8:  $bytes8 bytes, trelm $(rounds "$bytes8" t8.vhd out8.vhd | median)"
 echo "databits 32: $bytes32 bytes, trelm $(rounds "$bytes32" t32.vhd out32.vhd | median)"
 rm -f out8.vhd out32.vhd w.out
+
+# A real ROM: a 64 KiB image at databits 8 fills in milliseconds, as long as
+# starting `date` takes, so each side is timed over a burst of BURST runs.
+head -c 65536 image16.bin > image64k.bin
+"$trelm" image64k.bin t8.vhd out64k.vhd
+bytes64k=$(stat -c %s out64k.vhd)
+BURST=20
+burst() {  # burst COMMAND...: nanoseconds for BURST runs
+  local start end i
+  start=$(now)
+  for ((i = 0; i < BURST; i++)); do "$@" > /dev/null; done
+  end=$(now)
+  echo $((end - start))
+}
+small_rounds() {
+  local i t w
+  for ((i = 0; i < ${RUNS:-15}; i++)); do
+    t=$(burst "$trelm" image64k.bin t8.vhd out64k.vhd)
+    w=$(burst ./write_bytes "$bytes64k" w.out)
+    awk -v t="$t" -v w="$w" -v n=$BURST 'BEGIN { printf "%.3f %.2f\n", t / w, t / n / 1e6 }'
+  done
+}
+small_rounds > small.ratios
+ms=$(sort -n -k2 small.ratios | awk '{ m[NR] = $2 } END { printf "%.1f", m[int((NR + 1) / 2)] }')
+echo "64 KiB image, databits 8: $bytes64k bytes, trelm $(cut -d' ' -f1 small.ratios | median), about $ms ms a run"
+rm -f out64k.vhd w.out
 
 peak_kb() { /usr/bin/time -f %M "$trelm" "$1" t8.vhd peak.vhd 2>&1 >/dev/null; }
 small=$(peak_kb image1.bin)

@@ -7,7 +7,6 @@ cd "$(dirname "$0")/../.."
 cmake --preset release > /dev/null
 cmake --build --preset release > /dev/null
 bash tests/packaging/check.sh build/release
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DKIT_UNIT_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null
-cmake --build build/windows -j"$(nproc)" > /dev/null
+cmake --preset windows > /dev/null
+cmake --build --preset windows > /dev/null
 bash tests/packaging/windows_zip.sh build/windows

@@ -41,8 +41,7 @@ done
 [ ${#cases[@]} -gt 0 ] || { echo "FAIL: no end-to-end cases found"; exit 1; }
 
 start=$SECONDS
-cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DKIT_UNIT_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null
+(cd "$repo" && cmake --preset windows -B "$build" > /dev/null)
 cmake --build "$build" -j"$(nproc)" --target "${tools[@]}"
 for tool in "${tools[@]}"; do
   exe=$(find "$build" -name "$tool.exe" -type f | head -1)
