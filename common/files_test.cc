@@ -31,7 +31,8 @@ child_result in_child(Body body) {
   close(ends[1]);
   child_result result = {0, ""};
   char block[PATH_SIZE];
-  for (ssize_t got; (got = read(ends[0], block, sizeof block)) > 0;) result.paths.append(block, got);
+  for (ssize_t got; (got = read(ends[0], block, sizeof block)) > 0;)
+    result.paths.append(block, got);
   close(ends[0]);
   int status = 0;
   waitpid(pid, &status, 0);

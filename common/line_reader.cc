@@ -9,18 +9,18 @@ void start_reading(line_reader& reader, std::FILE* file) {
   reader.error = 0;
 }
 
+bool fill_block(line_reader& reader) {
+  if (reader.at != reader.end) return true;
+  reader.at = 0;
+  errno = 0;
+  reader.end = std::fread(reader.block, 1, LINE_READER_BLOCK_SIZE, reader.file);
+  if (reader.end == 0) reader.error = errno;
+  return reader.end != 0;
+}
+
 std::size_t read_line(line_reader& reader, char* line, std::size_t capacity) {
   std::size_t length = 0;
-  while (length < capacity) {
-    if (reader.at == reader.end) {
-      reader.at = 0;
-      errno = 0;
-      reader.end = std::fread(reader.block, 1, LINE_READER_BLOCK_SIZE, reader.file);
-      if (reader.end == 0) {
-        reader.error = errno;
-        break;
-      }
-    }
+  while (length < capacity && fill_block(reader)) {
     const char* start = reader.block + reader.at;
     std::size_t left = reader.end - reader.at;
     if (left > capacity - length) left = capacity - length;

@@ -16,6 +16,11 @@ struct line_reader {
 
 void start_reading(line_reader& reader, std::FILE* file);
 
+// Makes sure that block[at] is an unread byte, reading the next block when
+// the last one is used up; false at the end of the input (or after a read
+// error, which `error` and the stream tell).
+bool fill_block(line_reader& reader);
+
 // Copies the next bytes into `line`, up to and including a line feed, at
 // most `capacity` of them; returns how many, 0 at the end of the input. A
 // longer line goes on in the next call.

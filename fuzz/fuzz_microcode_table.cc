@@ -70,22 +70,53 @@ std::string_view model_without_empty_tail(std::string_view line) {
   }
 }
 
-// Physical lines, each a row: a line over LINE_SIZE - 1 characters (line
-// end included) is read without its empty trailing cells or refused, and so
-// is a line with a zero byte or a quoted cell that does not end on it.
+// Whether the first line is UTF-16: a byte-order mark of UTF-16, or two
+// bytes or more with a zero in every odd- or in every even-numbered place.
+bool model_utf16(std::string_view line) {
+  if (line.size() < 2) return false;
+  if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) return true;
+  bool odd = true, even = true;
+  for (std::size_t i = 0; i < line.size(); ++i) (i % 2 == 0 ? odd : even) &= line[i] == '\0';
+  return odd || even;
+}
+
+// The next physical line of `data`, which is moved past it and its line
+// end: a line feed, carriage returns right before one, or any other
+// carriage return on its own. `line_end` is 1 when it has one.
+std::string_view model_next_line(std::string_view& data, std::size_t& line_end) {
+  std::size_t n = data.find_first_of("\r\n");
+  line_end = n == std::string_view::npos ? 0 : 1;
+  if (n == std::string_view::npos) n = data.size();
+  std::string_view line = data.substr(0, n);
+  std::size_t end = n;
+  if (n < data.size() && data[n] == '\r') {
+    std::size_t run = data.find_first_not_of('\r', n);
+    end = run != std::string_view::npos && data[run] == '\n' ? run + 1 : n + 1;
+  } else if (n < data.size()) {
+    end = n + 1;
+  }
+  data.remove_prefix(end);
+  return line;
+}
+
+// Physical lines, each a row: a line over LINE_SIZE - 1 characters (a line
+// end counts as one) is read without its empty trailing cells or refused,
+// and so is a line that goes on after PHYSICAL_LINE_SIZE bytes, a first
+// line of UTF-16, a line with a zero byte or a quoted cell that does not
+// end on it.
 table_model model_table(std::string_view data) {
   table_model model;
   std::size_t lines = static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1;
   model.rows.reserve(lines < MAXROWS ? lines : MAXROWS);
   while (!data.empty()) {
-    std::size_t n = data.find('\n');
-    n = n == std::string_view::npos ? data.size() : n + 1;
-    std::string_view line = data.substr(0, n);
-    data.remove_prefix(n);
-    std::string_view content = line.ends_with('\n') ? line.substr(0, n - 1) : line;
-    std::size_t line_end = line.size() - content.size();
-    if (line.size() > LINE_SIZE - 1) content = model_without_empty_tail(content);
-    if (content.size() + line_end > LINE_SIZE - 1 || content.find('\0') != std::string_view::npos) {
+    std::size_t line_end;
+    std::string_view content = model_next_line(data, line_end);
+    bool too_long = content.size() + line_end > PHYSICAL_LINE_SIZE;
+    std::string_view kept = content.substr(0, PHYSICAL_LINE_SIZE);
+    if (model.rows.empty() && model_utf16(kept)) too_long = true;  // refused as well
+    if (content.size() + line_end > LINE_SIZE - 1) content = model_without_empty_tail(content);
+    if (too_long || content.size() + line_end > LINE_SIZE - 1 ||
+        content.find('\0') != std::string_view::npos) {
       model.refused = true;
       break;
     }

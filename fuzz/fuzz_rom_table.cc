@@ -35,16 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   signal.resize(data[3] % SIGNAL_NAME_SIZE, 'x');  // 0 to 127 characters
   std::string_view image(reinterpret_cast<const char*>(data) + 4, size - 4);
 
-  reset_rom_settings();
-  current_rom_settings.address_bits = address_bits;
-  current_rom_settings.data_bits = data_bits;
-  current_rom_settings.big_endian = big_endian;
-  std::memcpy(current_rom_settings.signal_name, signal.c_str(), signal.size() + 1);
+  rom_settings settings = initial_rom_settings();
+  settings.address_bits = address_bits;
+  settings.data_bits = data_bits;
+  settings.big_endian = big_endian;
+  std::memcpy(settings.signal_name, signal.c_str(), signal.size() + 1);
   image_file->write(data + 4, size - 4);
 
+  static rom_image rom;
+  start_rom_image(rom, image_file->path);
   memory_output out;
   begin_stdout();
-  int result = emit_rom_table(image_file->path, out.file, indentation.c_str());
+  int result = emit_rom_table(rom, settings, out.file, indentation.c_str());
+  release_rom_image(rom);
   std::string printed = end_stdout();
   std::string text = out.text();
 

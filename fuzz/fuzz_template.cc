@@ -164,7 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::FILE* template_file = open_memory_input(template_text);
   memory_output out;
   begin_stdout();
-  int result = fill_template(image_file->path, template_file, "template.vhd", out.file, "out.vhd");
+  static template_input input;
+  int result =
+      fill_template(input, image_file->path, template_file, "template.vhd", out.file, "out.vhd");
   std::string printed = end_stdout();
   std::fclose(template_file);
 

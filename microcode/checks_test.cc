@@ -65,8 +65,18 @@ TEST(Checks, FirstFaultWithItsLine) {
       {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "0", "ADD") + ",,,,note\n" +
            row(next, "1", "SUB"),
        ""},
-      {HEAD + "ALU\n" + DEFAULTS + "P\n" + row("L\rDA,IMM,A9,2", "0", "ADD"),
-       "Error:  line 3: column 0 holds the control character \\x0D.\n"},
+      // A cell that the summary shows holds no control character but tab;
+      // cells it never shows (the clocks of a later row) may.
+      {HEAD + "ALU\n" + DEFAULTS + "P\n" +
+           row("L\x01"
+               "DA,IMM,A9,2",
+               "0", "ADD"),
+       "Error:  line 3: column 0 holds the control character \\x01.\n"},
+      {HEAD + "ALU\n" + DEFAULTS + "P\n" + row("LDA,IMM,A9,2\x7F", "0", "ADD"),
+       "Error:  line 3: column 3 holds the control character \\x7F.\n"},
+      {HEAD + "ALU\n" + DEFAULTS + "P\n" + row("L\tDA,IMM,A9,2", "0", "ADD") +
+           row(",\x02,,\x1F\x7F", "1", "SUB"),
+       ""},
   };
   for (const auto& c : cases) EXPECT_EQ(first_refusal(c.table), c.message) << c.table;
 }

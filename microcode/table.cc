@@ -24,17 +24,67 @@ char header_separator(const char* line) {
   return '\0';
 }
 
-// Reads one physical line, line feed included, into input.physical_line as
-// far as it fits; returns its whole length, 0 at the end of the input.
-std::size_t read_physical_line(table_input& input) {
-  std::size_t length = read_line(input.reader, input.physical_line, PHYSICAL_LINE_SIZE);
-  if (length < PHYSICAL_LINE_SIZE || input.physical_line[length - 1] == '\n') return length;
-  char rest[LINE_SIZE];  // what does not fit is only counted
-  for (std::size_t got; (got = read_line(input.reader, rest, sizeof rest)) != 0;) {
-    length += got;
-    if (rest[got - 1] == '\n') break;
+// A physical line of the table as read into input.physical_line, without
+// its line end.
+struct physical_line {
+  std::size_t length;
+  bool ended;     // a line end followed it (else the input ended)
+  bool too_long;  // PHYSICAL_LINE_SIZE bytes without a line end, and more after them
+};
+
+// Takes a run of carriage returns at the reader's place: with a line feed
+// right after it, the run and the line feed are one line end; otherwise the
+// first one ends the line and each further one an empty line of its own.
+void take_carriage_returns(table_input& input) {
+  line_reader& reader = input.reader;
+  int returns = 0;
+  while (fill_block(reader) && reader.block[reader.at] == '\r') {
+    ++reader.at;
+    ++returns;
   }
-  return length;
+  if (fill_block(reader) && reader.block[reader.at] == '\n')
+    ++reader.at;
+  else
+    input.pending_empty_lines = returns - 1;
+}
+
+// Reads the next physical line: it ends at a line feed, at a run of
+// carriage returns before a line feed, at any other carriage return, or at
+// the end of the input. At most PHYSICAL_LINE_SIZE bytes are kept: a line
+// that goes on after them is cut there and marked too long.
+physical_line read_physical_line(table_input& input) {
+  physical_line line = {0, false, false};
+  if (input.pending_empty_lines > 0) {
+    --input.pending_empty_lines;
+    line.ended = true;
+    return line;
+  }
+  line_reader& reader = input.reader;
+  while (fill_block(reader)) {
+    const char* start = reader.block + reader.at;
+    const std::size_t left = reader.end - reader.at;
+    const void* line_feed = std::memchr(start, '\n', left);
+    std::size_t scan =
+        line_feed != nullptr ? std::size_t(static_cast<const char*>(line_feed) - start) : left;
+    const void* carriage_return = std::memchr(start, '\r', scan);
+    std::size_t piece = carriage_return != nullptr
+                            ? std::size_t(static_cast<const char*>(carriage_return) - start)
+                            : scan;
+    const std::size_t room = PHYSICAL_LINE_SIZE - line.length;
+    line.too_long = piece > room || (piece == room && piece < left);
+    std::memcpy(input.physical_line + line.length, start, line.too_long ? room : piece);
+    line.length += line.too_long ? room : piece;
+    reader.at += piece;
+    if (line.too_long) return line;
+    if (piece == left) continue;
+    line.ended = true;
+    if (reader.block[reader.at] == '\n')
+      ++reader.at;
+    else
+      take_carriage_returns(input);
+    return line;
+  }
+  return line;
 }
 
 // The length of `line` without the empty cells at its end: cells of blanks
@@ -53,25 +103,41 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
   }
 }
 
-// Puts the physical line of `length` bytes into `row_line` without its line
-// end, which the cells never hold: a long line also without its empty
-// trailing cells, if that makes it fit. Returns 1 after a message when it
-// does not.
-int fit_line(const char* physical_line, std::size_t length, char* row_line, std::size_t* stored,
+// Whether the first line of a table, `length` bytes of `text`, is UTF-16:
+// it starts with a byte-order mark of UTF-16, or it holds two bytes or more
+// with a zero in every odd-numbered or in every even-numbered place.
+bool is_utf16(const char* text, std::size_t length) {
+  if (length < 2) return false;
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  const unsigned char second = static_cast<unsigned char>(text[1]);
+  if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) return true;
+  bool zero_in_odd_places = true, zero_in_even_places = true;
+  for (std::size_t i = 0; i < length; ++i)
+    (i % 2 == 0 ? zero_in_odd_places : zero_in_even_places) &= text[i] == '\0';
+  return zero_in_odd_places || zero_in_even_places;
+}
+
+// Puts the physical line into `row_line`: a long line without its empty
+// trailing cells, if that makes it fit. A line end counts as one character
+// of its length. Returns 1 after a message when it does not fit.
+int fit_line(const physical_line& line, const char* text, char* row_line, std::size_t* stored,
              int line_number) {
-  std::size_t content = length;
-  if (content != 0 && physical_line[content - 1] == '\n') --content;
-  std::size_t line_end = length - content;
-  if (length > LINE_SIZE - 1) {
-    if (content <= PHYSICAL_LINE_SIZE)
-      content = without_trailing_empty_cells(physical_line, content);
+  if (line_number == 1 && is_utf16(text, line.length))
+    return report_error("line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".");
+  if (line.too_long)
+    return report_error("line %d: the line is longer than %zu characters, more than %d.",
+                        line_number, PHYSICAL_LINE_SIZE, LINE_SIZE - 1);
+  const std::size_t line_end = line.ended ? 1 : 0;
+  std::size_t content = line.length;
+  if (content + line_end > LINE_SIZE - 1) {
+    content = without_trailing_empty_cells(text, content);
     if (content + line_end > LINE_SIZE - 1)
       return report_error("line %d: the line is %zu characters long, more than %d.", line_number,
-                          length, LINE_SIZE - 1);
+                          line.length + line_end, LINE_SIZE - 1);
   }
-  if (std::memchr(physical_line, '\0', content) != nullptr)
+  if (std::memchr(text, '\0', content) != nullptr)
     return report_error("line %d: the line holds a zero byte.", line_number);
-  std::memcpy(row_line, physical_line, content);
+  std::memcpy(row_line, text, content);
   row_line[content] = '\0';
   *stored = content;
   return 0;
@@ -163,11 +229,11 @@ int split_row(table_row& row, std::size_t length, int line_number) {
 // Reads the next line into `row`. Returns 0 with `*got` false at the end
 // of the input, or 1 after a message.
 int read_row(microcode_table& table, table_row& row, int line_number, bool* got) {
-  std::size_t length = read_physical_line(table.input);
-  *got = length != 0;
+  const physical_line line = read_physical_line(table.input);
+  *got = line.length != 0 || line.ended;
   if (!*got) return 0;
   std::size_t stored = 0;
-  if (fit_line(table.input.physical_line, length, row.line, &stored, line_number) != 0) return 1;
+  if (fit_line(line, table.input.physical_line, row.line, &stored, line_number) != 0) return 1;
   if (line_number == 1) table.header_separator = header_separator(row.line);
   return split_row(row, stored, line_number);
 }
@@ -188,6 +254,7 @@ int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
   table.row_count = 0;
   table.header_separator = ',';
   start_reading(table.input.reader, file);
+  table.input.pending_empty_lines = 0;
   while (table.row_count < MAXROWS) {
     table_row& row = table.rows[table.row_count];
     bool got;
@@ -202,7 +269,7 @@ int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
 
 int read_table(const char* path, microcode_table& table) {
   table.row_count = 0;
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return report_line("Error opening file.");
   int result = read_table_file(file, path, table);
   std::fclose(file);

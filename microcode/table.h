@@ -13,7 +13,7 @@ constexpr int LINE_SIZE = 512;  // 511 characters, line end included, and a zero
 
 // A physical line is read whole, up to this size, so that the empty cells a
 // spreadsheet writes after a wide used range can be dropped before it has
-// to fit a row.
+// to fit a row; a longer one is refused as soon as it is seen to be longer.
 constexpr std::size_t PHYSICAL_LINE_SIZE = std::size_t{1} << 20;
 
 constexpr int COL_MNEMONIC = 0;
@@ -42,6 +42,7 @@ struct table_row {
 // What the reader works in while it reads a table file.
 struct table_input {
   line_reader reader;
+  int pending_empty_lines;  // carriage returns read that end empty lines still to come
   char physical_line[PHYSICAL_LINE_SIZE];
   table_row spare_row;  // a line after the last row the table can hold
 };

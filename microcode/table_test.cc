@@ -264,3 +264,104 @@ TEST(ReadStep, DecimalNumbersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first cell of each row, after reading `text`.
+cells first_cells(const std::string& text) {
+  if (read_table_text(text) != 0) return {"not read"};
+  cells found;
+  for (int r = 0; r < table.row_count; ++r) found.push_back(find_cell(table, r, 0));
+  return found;
+}
+
+// A line ends at a line feed, at carriage returns right before one (all
+// together one line end), or at any other carriage return on its own.
+TEST(ReadTable, LineEnds) {
+  struct {
+    const char* text;
+    cells rows;
+  } cases[] = {
+      {"a\nb\n", {"A", "B"}},
+      {"a\r\nb", {"A", "B"}},
+      {"a\r\r\nb\r\r\r\n", {"A", "B"}},
+      {"a\rb\r", {"A", "B"}},
+      {"a\r\rb", {"A", "", "B"}},
+      {"a\r\r\rb\n", {"A", "", "", "B"}},
+      {"a\n\rb", {"A", "", "B"}},
+      {"\r", {""}},
+      {"a,\"q\"\r\nb\rc", {"A", "B", "C"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(first_cells(c.text), c.rows) << c.text;
+  read_result r = read_capturing("x\n\"a\rb\"\n");
+  EXPECT_EQ(r.message,
+            "Error:  line 2, column 0: a quoted cell does not end on its line "
+            "(a line break inside a cell?).\n");
+}
+
+// A line end counts as one character, however it is written; a line is
+// measured when it ends within PHYSICAL_LINE_SIZE bytes or at the end of
+// the input, and refused as soon as it goes on after them.
+TEST(ReadTable, LineLengthsUpToTheReadLimit) {
+  const std::size_t limit = PHYSICAL_LINE_SIZE;
+  auto refused = [](std::size_t length) {
+    return "Error:  line 2: the line is " + std::to_string(length) +
+           " characters long, more than 511.\n";
+  };
+  const std::string endless =
+      "Error:  line 2: the line is longer than 1048576 characters, more than 511.\n";
+  // "a", `count` commas and `end`.
+  auto wide = [](std::size_t count, const std::string& end) {
+    std::string line(count + 1, ',');
+    line[0] = 'a';
+    return line.append(end);
+  };
+  struct {
+    std::string rest;  // the table after its first line
+    std::string message;
+  } cases[] = {
+      {std::string(510, 'a') + "\r\n", ""},
+      {std::string(510, 'a') + "\r\r\n", ""},
+      {std::string(511, 'a') + "\r", refused(512)},
+      {std::string(600, 'a') + "\r\n", refused(601)},
+      {wide(limit - 2, "\n"), ""},
+      {wide(limit - 1, ""), ""},
+      {wide(limit - 1, "\n"), endless},
+      {wide(limit - 1, "x"), endless},
+      {std::string(limit, 'b'), refused(limit)},
+      {std::string(3 * limit, 'b') + "\n", endless},
+  };
+  for (const auto& c : cases) {
+    read_result r = read_capturing("h\n" + c.rest);
+    EXPECT_EQ(r.message, c.message) << c.rest.size() << " bytes";
+    EXPECT_EQ(r.status, c.message.empty() ? 0 : 1) << c.rest.size() << " bytes";
+  }
+}
+
+// UTF-16 is told by its byte-order mark or by the zeros of its first line,
+// before that line's length or zero bytes are looked at.
+TEST(ReadTable, UTF16TextIsNamed) {
+  const std::string utf16 =
+      "Error:  line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".\n";
+  const std::string zero = "Error:  line 1: the line holds a zero byte.\n";
+  struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"\xFF\xFEM\0,\0S\0\r\0\n\0", utf16},
+      {"\xFE\xFF\0M\0,\0S\0\n", utf16},
+      {std::string("M\0,\0S\0\r\0\n\0", 10), utf16},
+      {std::string("\0M\0,\0S\0\n", 8), utf16},
+      {std::string("a\0", 2), utf16},
+      {std::string(PHYSICAL_LINE_SIZE + 5, '\0'), utf16},
+      {std::string("ab\0\n", 4), zero},
+      {std::string("a\0bc\n", 5), zero},
+      {std::string("h\nM\0,\0\n", 7), "Error:  line 2: the line holds a zero byte.\n"},
+  };
+  for (const auto& c : cases) {
+    read_result r = read_capturing(c.text);
+    EXPECT_EQ(r.message, c.message) << c.text.size() << " bytes";
+  }
+}
+
+}  // namespace

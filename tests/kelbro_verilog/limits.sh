@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# kelbro_limits.sh KELBRO_VERILOG: tables at the edges of the reader's
+# limits.sh KELBRO_VERILOG: tables at the edges of the reader's
 # sizes, through the whole program. A line of 510 characters before its
 # line feed is one row; one of 511 or 512 is refused with its length,
 # unless what makes it long is empty cells at its end. A table of exactly
 # 2048 rows is read whole, also when an end row and more lines follow.
-# Cells after the 64th of a line change nothing.
+# Cells after the 64th of a line change nothing. Lines longer than the
+# reader keeps, and endless ones, are refused at once.
 source "$(dirname "$0")/../lib.sh"
 kelbro=$(realpath "$1")
 cd "$scratch"
@@ -49,6 +50,20 @@ for length in 511 512; do
 done
 printf '%s\n%s\n%s%s\n' "$header" "$defaults" "$nop" "$(printf ',%.0s' $(seq 600))" > wide.csv
 check_run wide_used_range wide.csv "$one_row"$'\n'
+
+# A line far beyond what the reader keeps (3 MB, a binary or one-line file
+# given by mistake), and an input that never ends a line, are refused as
+# soon as they pass 1048576 bytes, without reading past the reader's
+# buffers or to the end of the input.
+endless="Error:  line 3: the line is longer than 1048576 characters, more than 511."
+{ printf '%s\n%s\n' "$header" "$defaults"; head -c 3000000 /dev/zero | tr '\0' 'x'; echo; } > long.csv
+run_tool line_3mb "$kelbro" long.csv
+expect_failure line_3mb line_3mb "$endless"
+run_tool endless timeout 10 bash -c '{ printf "%s\n%s\n" "$1" "$2"; yes x | tr -d "\n"; } | "$0" /dev/stdin' \
+  "$kelbro" "$header" "$defaults"
+expect_failure "a line that never ends" endless "$endless"
+run_tool dev_zero timeout 10 "$kelbro" /dev/zero
+expect_failure /dev/zero dev_zero 'Error:  line 1: the table is UTF-16 text; export it as "CSV UTF-8".'
 
 # 2048 rows: header, defaults, NOP and 2045 empty rows, which separate
 # instructions and are no steps.
