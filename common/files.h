@@ -56,9 +56,11 @@ attributes_result give_attributes(const char* path, const file_attributes& old);
 
 // A new file of the program's own, with a unique short name, that only its
 // owner may read. From its creation until remove_temp_file or
-// keep_temp_file it is on the clean-up list: a stopping signal (SIGINT,
-// SIGTERM, SIGHUP; on Windows SIGINT, SIGTERM, SIGBREAK) removes it and then
-// ends the program by the same signal.
+// keep_temp_file it is on the clean-up list: a stopping signal (SIGHUP,
+// SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU,
+// SIGXFSZ, SIGVTALRM, SIGPROF; on Windows SIGINT, SIGTERM, SIGBREAK) removes
+// it, in its folder even if that was renamed meanwhile, and then ends the
+// program by the same signal. A signal the caller ignores stays ignored.
 struct temp_file {
   std::FILE* stream;  // for writing, until the caller closes it; null once closed
   int entry;          // its place on the clean-up list, -1 when it is on none
@@ -79,6 +81,10 @@ void remove_temp_file(temp_file& file);
 // over an output, or left for the user).
 void keep_temp_file(temp_file& file);
 
+// Opens a temporary file that is on the clean-up list for reading, where it
+// is now; null when that fails.
+std::FILE* open_temp_file_for_reading(const temp_file& file);
+
 // While held, the stopping signals wait; the last release lets a waiting
 // one act. Holds nest.
 void hold_interrupts();
@@ -96,6 +102,21 @@ rename_result rename_over(const char* from, const char* to);
 enum class copy_result { done, open_failed, read_failed, write_failed };
 copy_result copy_file(const char* from, const char* to);
 copy_result copy_file_to_descriptor(const char* from, int fd);
+
+// A file rewritten in place: open for writing (created if it is missing)
+// and locked, so that a second run that rewrites the same file waits in
+// lock_for_rewrite until the first one closes it. The rewrite goes through
+// the locked descriptor or handle.
+struct locked_file {
+  std::intptr_t handle;
+};
+copy_result lock_for_rewrite(const char* path, locked_file& file);  // done or open_failed
+
+// Empties the file and copies the whole file `from` into it.
+copy_result rewrite_locked(locked_file& file, const char* from);
+
+// Closes the file, which ends the lock; false when closing it failed.
+bool unlock_and_close(locked_file& file);
 
 // Whether an open stream reads a regular file, and its size if so.
 bool regular_stream(std::FILE* stream, std::uint64_t* size);

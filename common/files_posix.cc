@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,10 @@ namespace {
 constexpr int SYMLINK_HOPS_MAX = 40;
 constexpr std::size_t COPY_BLOCK_SIZE = 1 << 20;
 constexpr const char* DEFAULT_TEMPORARY_FOLDER = "/tmp";
-const int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a process by default and that a caller or a pipe
+// may send; QUIT, XCPU and XFSZ also dump core.
+const int STOPPING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,   SIGTERM,
+                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
 char copy_block[COPY_BLOCK_SIZE];
 
@@ -43,22 +47,59 @@ bool temporary_folder(char* folder) {
   return true;
 }
 
-// "/dev/stdout", "/dev/stderr", "/dev/stdin", "/dev/fd/N" and
-// "/proc/self/fd/N" name a descriptor of the process: its number, else -1.
-int descriptor_named(const char* path) {
-  if (std::strcmp(path, "/dev/stdin") == 0) return 0;
-  if (std::strcmp(path, "/dev/stdout") == 0) return 1;
-  if (std::strcmp(path, "/dev/stderr") == 0) return 2;
-  const char* digits = nullptr;
-  if (std::strncmp(path, "/dev/fd/", 8) == 0) digits = path + 8;
-  if (std::strncmp(path, "/proc/self/fd/", 14) == 0) digits = path + 14;
-  if (digits == nullptr || *digits == '\0' || std::strlen(digits) > 9) return -1;
+// `path` without "." parts and doubled slashes, in `clean`.
+void without_dot_parts(const char* path, char* clean) {
+  char* at = clean;
+  for (const char* c = path; *c != '\0';) {
+    if (*c == '/' && at != clean && at[-1] == '/') {
+      ++c;
+    } else if (*c == '.' && (c == path || c[-1] == '/') && (c[1] == '/' || c[1] == '\0')) {
+      c += c[1] == '/' ? 2 : 1;
+    } else {
+      *at++ = *c++;
+    }
+  }
+  if (at > clean + 1 && at[-1] == '/') --at;
+  *at = '\0';
+}
+
+// The decimal number that `digits` is, or -1 (not digits only, or more
+// than nine of them).
+int small_number(const char* digits) {
+  if (*digits == '\0' || std::strlen(digits) > 9) return -1;
   int number = 0;
   for (const char* c = digits; *c != '\0'; ++c) {
     if (*c < '0' || *c > '9') return -1;
     number = number * 10 + (*c - '0');
   }
   return number;
+}
+
+bool same_folder(const struct stat& folder, const char* other) {
+  struct stat facts;
+  return stat(other, &facts) == 0 && facts.st_dev == folder.st_dev && facts.st_ino == folder.st_ino;
+}
+
+// The number of the process's own descriptor that `path` names, else -1:
+// "/dev/stdin", "/dev/stdout", "/dev/stderr" and "/dev/fd/N" by name, and
+// N in a folder that is the process's /proc/self/fd or /proc/thread-self/fd
+// (also as /proc/<pid>/fd or /proc/<pid>/task/<tid>/fd).
+int descriptor_named(const char* path) {
+  if (std::strlen(path) >= PATH_SIZE) return -1;
+  char clean[PATH_SIZE];
+  without_dot_parts(path, clean);
+  if (std::strcmp(clean, "/dev/stdin") == 0) return 0;
+  if (std::strcmp(clean, "/dev/stdout") == 0) return 1;
+  if (std::strcmp(clean, "/dev/stderr") == 0) return 2;
+  if (std::strncmp(clean, "/dev/fd/", 8) == 0) return small_number(clean + 8);
+  char* slash = std::strrchr(clean, '/');
+  if (slash == nullptr || slash == clean || small_number(slash + 1) < 0) return -1;
+  *slash = '\0';
+  struct stat folder;
+  if (stat(clean, &folder) != 0 || !S_ISDIR(folder.st_mode)) return -1;
+  if (!same_folder(folder, "/proc/self/fd") && !same_folder(folder, "/proc/thread-self/fd"))
+    return -1;
+  return small_number(slash + 1);
 }
 
 bool write_all(int fd, const char* bytes, std::size_t length) {
@@ -87,7 +128,7 @@ copy_result copy_between(int from, int to) {
 constexpr int CLEANUP_ENTRIES = 4;
 struct cleanup_entry {
   volatile sig_atomic_t in_use;
-  int folder;  // the name is relative to it (AT_FDCWD: to the working folder)
+  int folder;  // a descriptor of the file's folder, which the name is relative to
   char name[PATH_SIZE];
 };
 cleanup_entry cleanup_list[CLEANUP_ENTRIES];
@@ -110,7 +151,7 @@ void on_interrupt(int signal_number) {
 // A signal the caller ignores (nohup) stays ignored.
 void install_handlers() {
   handlers_installed = true;
-  for (int signal_number : INTERRUPTS) {
+  for (int signal_number : STOPPING_SIGNALS) {
     struct sigaction old = {};
     sigaction(signal_number, nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;
@@ -124,42 +165,48 @@ void install_handlers() {
 void change_interrupt_mask(int how) {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal_number : INTERRUPTS) sigaddset(&set, signal_number);
+  for (int signal_number : STOPPING_SIGNALS) sigaddset(&set, signal_number);
   sigprocmask(how, &set, nullptr);
 }
 
-// Puts `path` on the clean-up list; -1 when the list is full.
-int add_to_cleanup_list(const char* path) {
+// Puts the file `name` of the open folder `folder` on the clean-up list;
+// -1 when the list is full.
+int add_to_cleanup_list(int folder, const char* name) {
   if (!handlers_installed) install_handlers();
   for (int i = 0; i < CLEANUP_ENTRIES; ++i) {
     cleanup_entry& entry = cleanup_list[i];
     if (entry.in_use) continue;
-    entry.folder = AT_FDCWD;
-    std::strcpy(entry.name, path);
+    entry.folder = folder;
+    std::strcpy(entry.name, name);
     entry.in_use = 1;
     return i;
   }
   return -1;
 }
 
-// Makes the file at `folder` (ending in '/') with mkstemp, on the clean-up
-// list from the moment it exists.
+// Makes the file in `folder` (ending in '/') with mkstemp, on the clean-up
+// list from the moment it exists. The list keeps a descriptor of the folder,
+// so that the file is removed where it is even if the folder is renamed.
 bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp_file& file) {
   file.stream = nullptr;
   file.entry = -1;
   int length = std::snprintf(file.path, PATH_SIZE, "%s%sXXXXXX", folder, prefix);
   if (length < 0 || length >= PATH_SIZE) return false;
+  int folder_fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return false;
   hold_interrupts();
   int fd = mkstemp(file.path);  // mode 0600, never an existing name
   if (fd >= 0) {
-    file.entry = add_to_cleanup_list(file.path);
+    const char* name = file.path + std::strlen(folder);
+    file.entry = add_to_cleanup_list(folder_fd, name);
     file.stream = file.entry < 0 ? nullptr : fdopen(fd, text ? "w" : "wb");
     if (file.stream == nullptr) {
       close(fd);
-      unlink(file.path);
+      unlinkat(folder_fd, name, 0);
       keep_temp_file(file);
     }
   }
+  if (file.entry < 0) close(folder_fd);
   release_interrupts();
   return file.stream != nullptr;
 }
@@ -229,12 +276,15 @@ bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& f
 void remove_temp_file(temp_file& file) {
   if (file.stream != nullptr) std::fclose(file.stream);
   file.stream = nullptr;
-  if (file.entry >= 0) unlink(file.path);
+  if (file.entry >= 0) unlinkat(cleanup_list[file.entry].folder, cleanup_list[file.entry].name, 0);
   keep_temp_file(file);
 }
 
 void keep_temp_file(temp_file& file) {
-  if (file.entry >= 0) cleanup_list[file.entry].in_use = 0;
+  if (file.entry < 0) return;
+  cleanup_entry& entry = cleanup_list[file.entry];
+  entry.in_use = 0;
+  close(entry.folder);
   file.entry = -1;
 }
 
@@ -244,6 +294,14 @@ void hold_interrupts() {
 
 void release_interrupts() {
   if (--hold_depth == 0) change_interrupt_mask(SIG_UNBLOCK);
+}
+
+std::FILE* open_temp_file_for_reading(const temp_file& file) {
+  const cleanup_entry& entry = cleanup_list[file.entry];
+  int fd = openat(entry.folder, entry.name, O_RDONLY | O_CLOEXEC);
+  std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (stream == nullptr && fd >= 0) close(fd);
+  return stream;
 }
 
 file_attributes attributes_of(const char* path) {
@@ -305,6 +363,32 @@ copy_result copy_file(const char* from, const char* to) {
   close(in);
   if (close(out) != 0 && result == copy_result::done) result = copy_result::write_failed;
   return result;
+}
+
+copy_result lock_for_rewrite(const char* path, locked_file& file) {
+  file.handle = open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (file.handle < 0) return copy_result::open_failed;
+  // A file system without locks rewrites unlocked, as before there were any.
+  while (flock(int(file.handle), LOCK_EX) != 0 && errno == EINTR) {
+  }
+  return copy_result::done;
+}
+
+copy_result rewrite_locked(locked_file& file, const char* from) {
+  int in = open(from, O_RDONLY);
+  if (in < 0) return copy_result::read_failed;
+  int out = int(file.handle);
+  copy_result result = ftruncate(out, 0) == 0 && lseek(out, 0, SEEK_SET) == 0
+                           ? copy_between(in, out)
+                           : copy_result::write_failed;
+  close(in);
+  return result;
+}
+
+bool unlock_and_close(locked_file& file) {
+  bool closed = close(int(file.handle)) == 0;  // the lock goes with its descriptor
+  file.handle = -1;
+  return closed;
 }
 
 copy_result copy_file_to_descriptor(const char* from, int fd) {

@@ -41,27 +41,54 @@ bool write_all(HANDLE file, const char* bytes, DWORD length) {
   return true;
 }
 
-// Opens `path` for writing and empties it if it is a disk file.
-HANDLE open_for_rewrite(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Opens `path` for writing, created if it is missing. Every open of the
+// program's files shares deletion, which the clean-up list's handles hold.
+HANDLE open_for_writing(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
-    file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE && GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file)) {
-    CloseHandle(file);
-    return INVALID_HANDLE_VALUE;
-  }
+    file = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
   return file;
 }
 
-// The clean-up list: files removed by the signal handler. An entry's name
-// is complete before `in_use` is set.
+// Empties a disk file from its start; other files (devices) have nothing to empty.
+bool empty_file(HANDLE file) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return true;
+  LARGE_INTEGER start = {};
+  return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+// Copies all of `in` to `out`.
+copy_result copy_between(HANDLE in, HANDLE out) {
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(in, copy_block, COPY_BLOCK_SIZE, &got, nullptr)) return copy_result::read_failed;
+    if (got == 0) return copy_result::done;
+    if (!write_all(out, copy_block, got)) return copy_result::write_failed;
+  }
+}
+
+// A byte far beyond any file's data, locked as the sign of a rewrite: an
+// exclusive lock of it blocks no read or write of the text itself.
+constexpr DWORD REWRITE_LOCK_HIGH = 0x7FFFFFFF;
+constexpr DWORD REWRITE_LOCK_LOW = 0xFFFFFFFE;
+
+// The clean-up list: files removed by the signal handler, each through a
+// handle opened with delete access when it was made, so that it is removed
+// where it is even if its folder was renamed. An entry's handle is set
+// before `in_use` is.
 constexpr int CLEANUP_ENTRIES = 4;
 struct cleanup_entry {
   volatile std::sig_atomic_t in_use;
-  char name[PATH_SIZE];
+  HANDLE deleter;
 };
+
+// Marks the file of `deleter` for deletion once its last handle is closed.
+void delete_through(HANDLE deleter) {
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  SetFileInformationByHandle(deleter, FileDispositionInfo, &disposition, sizeof disposition);
+}
 cleanup_entry cleanup_list[CLEANUP_ENTRIES];
 volatile std::sig_atomic_t hold_depth = 0;
 volatile std::sig_atomic_t waiting_interrupt = 0;
@@ -70,7 +97,7 @@ unsigned name_counter = 0;
 
 void clean_up_and_end(int signal_number) {
   for (cleanup_entry& entry : cleanup_list)
-    if (entry.in_use) DeleteFileA(entry.name);
+    if (entry.in_use) delete_through(entry.deleter);
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
@@ -84,7 +111,8 @@ void on_interrupt(int signal_number) {
   clean_up_and_end(signal_number);
 }
 
-// Puts `path` on the clean-up list; -1 when the list is full.
+// Puts the file at `path` on the clean-up list; -1 when the list is full
+// or no handle to delete it can be had.
 int add_to_cleanup_list(const char* path) {
   if (!handlers_installed) {
     handlers_installed = true;
@@ -93,7 +121,8 @@ int add_to_cleanup_list(const char* path) {
   for (int i = 0; i < CLEANUP_ENTRIES; ++i) {
     cleanup_entry& entry = cleanup_list[i];
     if (entry.in_use) continue;
-    std::strcpy(entry.name, path);
+    entry.deleter = CreateFileA(path, DELETE, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (entry.deleter == INVALID_HANDLE_VALUE) return -1;
     entry.in_use = 1;
     return i;
   }
@@ -119,16 +148,19 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
                                GetCurrentProcessId(), stamp);
     if (length < 0 || length >= PATH_SIZE) return false;
     hold_interrupts();
-    HANDLE handle = CreateFileA(file.path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileA(file.path, GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     bool taken = handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
     if (handle != INVALID_HANDLE_VALUE) {
       file.entry = add_to_cleanup_list(file.path);
       file.stream = file.entry < 0 ? nullptr : stream_of(handle, text);
       if (file.entry < 0) CloseHandle(handle);
-      if (file.stream == nullptr) {
-        DeleteFileA(file.path);
+      if (file.stream == nullptr && file.entry >= 0) {
+        delete_through(cleanup_list[file.entry].deleter);
         keep_temp_file(file);
+      } else if (file.stream == nullptr) {
+        DeleteFileA(file.path);
       }
     }
     release_interrupts();
@@ -183,13 +215,26 @@ bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& f
 void remove_temp_file(temp_file& file) {
   if (file.stream != nullptr) std::fclose(file.stream);
   file.stream = nullptr;
-  if (file.entry >= 0) DeleteFileA(file.path);
+  if (file.entry >= 0) delete_through(cleanup_list[file.entry].deleter);
   keep_temp_file(file);
 }
 
 void keep_temp_file(temp_file& file) {
-  if (file.entry >= 0) cleanup_list[file.entry].in_use = 0;
+  if (file.entry < 0) return;
+  cleanup_entry& entry = cleanup_list[file.entry];
+  entry.in_use = 0;
+  CloseHandle(entry.deleter);
   file.entry = -1;
+}
+
+std::FILE* open_temp_file_for_reading(const temp_file& file) {
+  HANDLE handle =
+      CreateFileA(file.path, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_RDONLY);
+  std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, "rb");
+  if (stream == nullptr) fd < 0 ? CloseHandle(handle) : _close(fd);
+  return stream;
 }
 
 void hold_interrupts() { hold_depth = hold_depth + 1; }
@@ -220,27 +265,42 @@ copy_result copy_file_to_descriptor(const char*, int) { return copy_result::open
 copy_result copy_file(const char* from, const char* to) {
   HANDLE in = CreateFileA(from, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
   if (in == INVALID_HANDLE_VALUE) return copy_result::read_failed;
-  HANDLE out = open_for_rewrite(to);
-  if (out == INVALID_HANDLE_VALUE) {
+  HANDLE out = open_for_writing(to);
+  if (out == INVALID_HANDLE_VALUE || !empty_file(out)) {
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     CloseHandle(in);
     return copy_result::open_failed;
   }
-  copy_result result = copy_result::done;
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(in, copy_block, COPY_BLOCK_SIZE, &got, nullptr)) {
-      result = copy_result::read_failed;
-      break;
-    }
-    if (got == 0) break;
-    if (!write_all(out, copy_block, got)) {
-      result = copy_result::write_failed;
-      break;
-    }
-  }
+  copy_result result = copy_between(in, out);
   CloseHandle(in);
   if (!CloseHandle(out) && result == copy_result::done) result = copy_result::write_failed;
   return result;
+}
+
+copy_result lock_for_rewrite(const char* path, locked_file& file) {
+  HANDLE handle = open_for_writing(path);
+  file.handle = reinterpret_cast<std::intptr_t>(handle);
+  if (handle == INVALID_HANDLE_VALUE) return copy_result::open_failed;
+  OVERLAPPED at = {};
+  at.Offset = REWRITE_LOCK_LOW;
+  at.OffsetHigh = REWRITE_LOCK_HIGH;
+  LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at);  // waits for another rewrite
+  return copy_result::done;
+}
+
+copy_result rewrite_locked(locked_file& file, const char* from) {
+  HANDLE in = CreateFileA(from, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return copy_result::read_failed;
+  HANDLE out = reinterpret_cast<HANDLE>(file.handle);
+  copy_result result = empty_file(out) ? copy_between(in, out) : copy_result::write_failed;
+  CloseHandle(in);
+  return result;
+}
+
+bool unlock_and_close(locked_file& file) {
+  bool closed = CloseHandle(reinterpret_cast<HANDLE>(file.handle)) != 0;  // the lock goes with it
+  file.handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+  return closed;
 }
 
 bool regular_stream(std::FILE* stream, std::uint64_t* size) {

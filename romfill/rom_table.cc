@@ -177,6 +177,15 @@ void put_block_lines(rom_image& image, line_layout& layout, std::size_t length, 
   }
 }
 
+// Copies a block of a streamed image to its spool. A copy that fails is
+// removed at once; only a second region would need it.
+void copy_to_spool(rom_image& image, std::size_t length) {
+  if (image.spool.stream == nullptr) return;
+  if (std::fwrite(image.block, 1, length, image.spool.stream) != length ||
+      std::ferror(image.spool.stream))
+    remove_temp_file(image.spool);
+}
+
 // Reads the open image block by block and writes its table; 1 after an
 // error message. A stream is refused at its first word past the address
 // range.
@@ -189,7 +198,7 @@ int write_table(rom_image& image, line_layout& layout, const char* indentation, 
     errno = 0;
     std::size_t got = std::fread(image.block, 1, IMAGE_BLOCK_SIZE, in);
     int read_error = errno;
-    if (image.spool.stream != nullptr) std::fwrite(image.block, 1, got, image.spool.stream);
+    copy_to_spool(image, got);
     words += (got + layout.word_bytes - 1) / layout.word_bytes;
     if (words > capacity)
       return report_too_many_words(image.path, capacity, true, layout.address_bits);
@@ -201,21 +210,20 @@ int write_table(rom_image& image, line_layout& layout, const char* indentation, 
   return 0;
 }
 
-// Starts the spool for an image that is read for the first time.
-int start_spool(rom_image& image) {
-  if (create_temp_file_in_temp_folder(".trelm-image-", false, image.spool)) return 0;
-  return report_line("Error opening temp file.");
-}
-
-// Closes the spool, which is complete only when the whole image reached
-// it; an incomplete one goes.
-int finish_spool(rom_image& image, bool image_read) {
-  if (image.spool.stream == nullptr) return 0;
+// Closes the spool of a streamed image, which is complete only when the
+// whole image reached it; an incomplete one goes.
+void finish_spool(rom_image& image, bool image_read) {
+  if (image.spool.stream == nullptr) return;
   bool written = close_stream(image.spool.stream);
   image.spool.stream = nullptr;
   image.spool_complete = image_read && written;
   if (!image.spool_complete) remove_temp_file(image.spool);
-  return !image_read || written ? 0 : report_error("Can't write temp file.");
+}
+
+// Opens the image, or the copy of a stream that an earlier region read.
+std::FILE* open_image(const rom_image& image) {
+  return image.spool_complete ? open_temp_file_for_reading(image.spool)
+                              : std::fopen(image.path, "rb");
 }
 
 }  // namespace
@@ -225,6 +233,7 @@ rom_settings initial_rom_settings() { return {16, 32, true, "data"}; }
 void start_rom_image(rom_image& image, const char* path) {
   image.path = path;
   image.spool = {nullptr, -1, ""};
+  image.streamed = false;
   image.spool_complete = false;
 }
 
@@ -233,19 +242,27 @@ void release_rom_image(rom_image& image) { remove_temp_file(image.spool); }
 int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* out,
                    const char* indentation) {
   if (check_settings(settings) != 0) return 1;
-  std::FILE* in = std::fopen(image.spool_complete ? image.spool.path : image.path, "rb");
+  if (image.streamed && !image.spool_complete)
+    return report_error(
+        "Can't read the ROM image '%s' again: its copy in the temporary folder could not be made.",
+        image.path);
+  std::FILE* in = open_image(image);
   if (in == nullptr) return report_error("Can't open '%s'.", image.path);
   std::uint64_t bytes;
-  int result =
-      regular_stream(in, &bytes)
-          ? check_image_size(image.path, bytes, settings.data_bits / 8, settings.address_bits)
-          : start_spool(image);
+  int result = 0;
+  if (regular_stream(in, &bytes)) {
+    result = check_image_size(image.path, bytes, settings.data_bits / 8, settings.address_bits);
+  } else {
+    image.streamed = true;  // a copy is made as it is read, where the temporary folder allows
+    create_temp_file_in_temp_folder(".trelm-image-", false, image.spool);
+  }
   if (result == 0) {
     line_layout layout;
     prepare_layout(layout, settings, indentation);
     result = write_table(image, layout, indentation, in, out);
   }
   std::fclose(in);
-  if (finish_spool(image, result == 0) != 0 || result != 0) return 1;
+  finish_spool(image, result == 0);
+  if (result != 0) return 1;
   return std::ferror(out) ? report_error("Can't write the ROM table.") : 0;
 }

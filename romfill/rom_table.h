@@ -30,11 +30,13 @@ struct rom_settings {
 rom_settings initial_rom_settings();
 
 // The image that every region of one template is filled from. An image
-// that cannot be read twice (a pipe) is copied to a spool file by the first
-// region, and later regions read the copy.
+// that cannot be read twice (a pipe) is copied to a spool file in the
+// temporary folder as the first region reads it, and later regions read the
+// copy; without one, a later region fails.
 struct rom_image {
   const char* path;
   temp_file spool;
+  bool streamed;        // the image is a stream that a region has read
   bool spool_complete;  // the spool holds the whole image
   unsigned char block[IMAGE_BLOCK_SIZE];
   char text[TABLE_TEXT_SIZE];

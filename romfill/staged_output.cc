@@ -40,27 +40,34 @@ bool keep_old_text(const char* target, temp_file& kept) {
   return false;
 }
 
-// Writes the staged text over the output itself. Interrupts wait until the
-// output holds either its old or its complete new text.
+// Writes the staged text over the output itself, through a descriptor
+// locked against a second trelm doing the same, which waits meanwhile. The
+// lock is taken before stopping signals are held, so that a waiting run can
+// still be stopped; from then on they wait until the output holds either
+// its old or its complete new text.
 int rewrite_in_place(staged_output& stage, const char* output_path, const path_facts& facts) {
+  locked_file output;
+  if (lock_for_rewrite(stage.target, output) != copy_result::done)
+    return report_line("Error opening '%s'.", output_path);
   temp_file kept = {nullptr, -1, ""};
   hold_interrupts();
-  if (facts.kind == path_kind::regular && !keep_old_text(stage.target, kept)) {
-    release_interrupts();
-    return report_error("Can't keep a copy of '%s' to rewrite it.", output_path);
-  }
-  copy_result result = copy_file(stage.staging.path, stage.target);
-  bool emptied = result != copy_result::done && result != copy_result::open_failed;
   int status = 0;
-  if (emptied && kept.entry >= 0 && copy_file(kept.path, stage.target) != copy_result::done) {
-    report_error(
-        "Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
-        output_path, kept.path);
-    keep_temp_file(kept);  // left for the user
-    status = 1;
+  if (facts.kind == path_kind::regular && !keep_old_text(stage.target, kept)) {
+    status = report_error("Can't keep a copy of '%s' to rewrite it.", output_path);
   } else {
-    status = report_copy_failure(result, output_path);
+    copy_result result = rewrite_locked(output, stage.staging.path);
+    if (result != copy_result::done && kept.entry >= 0 &&
+        rewrite_locked(output, kept.path) != copy_result::done) {
+      status = report_error(
+          "Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
+          output_path, kept.path);
+      keep_temp_file(kept);  // left for the user
+    } else {
+      status = report_copy_failure(result, output_path);
+    }
   }
+  if (!unlock_and_close(output) && status == 0)
+    status = report_error("Can't write '%s'.", output_path);
   remove_temp_file(kept);
   release_interrupts();
   return status;
