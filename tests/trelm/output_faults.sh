@@ -45,7 +45,8 @@ same_file "full tmpfs, in place" in_place_old.vhd small/in_place.vhd
 no_staging_left "full tmpfs, in place" small
 
 # --- A file size limit of 128 KiB. With SIGXFSZ ignored the write fails
-# and trelm must say so; with its default action the kernel ends trelm.
+# and trelm must say so; with its default action the signal ends trelm,
+# which removes its staging file first.
 fresh_output out.vhd
 run_tool limit_ignored bash -c 'trap "" XFSZ; ulimit -f 128; exec "$0" "$@"' \
   "$trelm" rom.bin template.vhd out.vhd
@@ -53,11 +54,12 @@ expect_failure "file size limit, SIGXFSZ ignored" limit_ignored
 same_file "file size limit, SIGXFSZ ignored" old.vhd out.vhd
 no_staging_left "file size limit, SIGXFSZ ignored" .
 
-{ run_tool limit_default bash -c 'ulimit -f 128; exec "$0" "$@"' \
+{ run_tool limit_default bash -c 'ulimit -c 0 -f 128; exec "$0" "$@"' \
     "$trelm" rom.bin template.vhd out.vhd; } 2> /dev/null  # bash reports the signal
-[ "$status" != 0 ] || fail "file size limit, SIGXFSZ default: exit status 0"
+[ "$status" = $((128 + $(kill -l XFSZ))) ] ||
+  fail "file size limit, SIGXFSZ default: exit status $status, expected death by SIGXFSZ"
 same_file "file size limit, SIGXFSZ default" old.vhd out.vhd
-rm -f .trelm-new-*  # SIGXFSZ ends trelm as SIGKILL would
+no_staging_left "file size limit, SIGXFSZ default" .
 
 # --- A read-only bind mount: the output, and a template rewritten in
 # place, cannot change.

@@ -69,6 +69,15 @@ filled "deleted file on fd 3" deleted.got
 run_tool proc_fd bash -c '"$0" rom.bin t.vhd /proc/self/fd/4 4> proc_fd.got' "$trelm"
 result proc_fd 0 ""
 filled "/proc/self/fd/4" proc_fd.got
+# Other spellings of trelm's own standard output: appended to, never
+# renamed over. trelm is started by exec, so that $$ is its process.
+for spelling in /proc/thread-self/fd/1 /dev//fd/1 /dev/./stdout '/proc/$$/fd/1' \
+                '/proc/$$/task/$$/fd/1' /proc/self/./fd//1; do
+  printf 'earlier text\n' > log
+  run_tool spelling bash -c "exec \"\$0\" rom.bin t.vhd $spelling >> log" "$trelm"
+  result spelling 0 ""
+  filled "$spelling >> log" log log.orig
+done
 
 # --- Standard output on a full device: a message that cannot be printed
 # is a failure, said in one line on standard error, also after the usage
@@ -199,6 +208,13 @@ if $is_root; then
   printf 'old\n' > users.vhd; chown nobody:nogroup users.vhd; chmod 4755 users.vhd
   run_tool root_on_users "$trelm" rom.bin t.vhd users.vhd
   result root_on_users 0 ""
+  # Only the group differs from the staging file's: it is given back too.
+  printf 'old\n' > group.vhd; chgrp nogroup group.vhd
+  run_tool root_group "$trelm" rom.bin t.vhd group.vhd
+  result root_group 0 ""
+  filled "root on its file of another group" group.vhd
+  [ "$(stat -c %U:%G group.vhd)" = root:nogroup ] ||
+    fail "root on its file of another group: became $(stat -c %U:%G group.vhd)"
   filled "root on a user's file" users.vhd
   [ "$(stat -c %U:%a users.vhd)" = nobody:755 ] ||
     fail "root on a user's file: became $(stat -c %U:%a users.vhd)"
@@ -261,6 +277,18 @@ printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n--databits 
 "$trelm" rom.bin two.vhd two_from_file.vhd > /dev/null
 run_tool pipe_image bash -c 'cat rom.bin | "$0" /dev/stdin two.vhd two_from_pipe.vhd' "$trelm"
 result pipe_image 0 ""
+# Without a temporary folder for the piped image's copy, one region still
+# fills; only a second region, which needs the copy, fails.
+run_tool pipe_no_tmp bash -c 'cat rom.bin | TMPDIR=/nonexistent "$0" /dev/stdin t.vhd pipe_one.vhd' \
+  "$trelm"
+result pipe_no_tmp 0 ""
+filled "piped image, no temporary folder, one region" pipe_one.vhd
+printf 'old\n' > pipe_two.vhd; cp pipe_two.vhd pipe_two.orig
+run_tool pipe_no_tmp_two bash -c 'cat rom.bin | TMPDIR=/nonexistent "$0" /dev/stdin two.vhd pipe_two.vhd' \
+  "$trelm"
+result pipe_no_tmp_two 1 \
+  "Error:  Can't read the ROM image '/dev/stdin' again: its copy in the temporary folder could not be made."
+unchanged pipe_no_tmp_two pipe_two.orig pipe_two.vhd
 cmp -s <(without_time two_from_file.vhd) <(without_time two_from_pipe.vhd) ||
   fail "image from a pipe, two regions: differs from the image read from a file"
 # A piped image is counted as it is read.
@@ -280,9 +308,9 @@ printf -- '--addrbits 20\n--databits 8\n--start_of_rom\n--end_of_rom\n' > big.vh
 stalled_run() {
   local output=$1 signal=$2
   rm -f feed; mkfifo feed
-  # A background job starts with SIGINT ignored; trelm keeps an ignored
-  # signal ignored, so it gets the default action back here.
-  env --default-signal=INT "$trelm" feed big.vhd "$output" > /dev/null & local pid=$!
+  # A background job starts with SIGINT and SIGQUIT ignored; trelm keeps an
+  # ignored signal ignored, so they get the default action back here.
+  env --default-signal=INT,QUIT "$trelm" feed big.vhd "$output" > /dev/null & local pid=$!
   exec 3> feed
   head -c 300000 /dev/zero >&3
   staging=""
@@ -297,16 +325,99 @@ stalled_run() {
   exec 3>&-
   status=0; wait "$pid" 2> /dev/null || status=$?
 }
-for signal in TERM INT HUP; do
-  printf 'old\n' > killed.vhd; chmod 644 killed.vhd
+# Every stopping signal, on the rename path and on the in-place path (a
+# hard-linked output), with the image spool of a fifo in $TMPDIR: trelm
+# dies of the signal and leaves the output and no file of its own. QUIT,
+# XCPU and XFSZ would dump core.
+ulimit -c 0
+stopping="HUP INT QUIT PIPE ALRM TERM USR1 USR2 XCPU XFSZ VTALRM PROF"
+for signal in $stopping; do for path in rename in_place; do
+  printf 'old\n' > killed.vhd; chmod 644 killed.vhd; rm -f killed_link.vhd
+  [ $path = in_place ] && ln killed.vhd killed_link.vhd
   stalled_run killed.vhd $signal
   [ "$status" = $((128 + $(kill -l $signal))) ] ||
-    fail "$signal: exit status $status, expected death by the signal"
-  [ "$staging_mode" = 600 ] || fail "$signal: the staging file had mode $staging_mode"
-  [ "$(cat killed.vhd)" = old ] || fail "$signal: the output changed"
-  [ ! -e "$staging" ] || fail "$signal: the staging file $staging was left"
-  no_staging_left "$signal"
+    fail "$signal, $path: exit status $status, expected death by the signal"
+  [ "$staging_mode" = 600 ] || fail "$signal, $path: the staging file had mode $staging_mode"
+  [ "$(cat killed.vhd)" = old ] || fail "$signal, $path: the output changed"
+  [ ! -e "$staging" ] || fail "$signal, $path: the staging file $staging was left"
+  no_staging_left "$signal, $path"
+done; done
+rm -f killed_link.vhd
+
+# A signal the caller ignores stays ignored: under nohup a hangup changes
+# nothing, and the run completes.
+printf 'old\n' > nohup.vhd
+rm -f feed; mkfifo feed
+nohup "$trelm" feed t.vhd nohup.vhd > nohup.stdout 2> /dev/null & pid=$!
+exec 3> feed
+for _ in $(seq 100); do [ -n "$(find . -maxdepth 1 -name '.trelm-new-*')" ] && break; sleep 0.05; done
+kill -HUP $pid
+sleep 0.2
+printf '\x01\x02\x03' >&3
+exec 3>&-
+status=0; wait $pid || status=$?
+[ "$status" = 0 ] || fail "nohup: exit status $status after a hangup"
+filled "nohup, after a hangup" nohup.vhd
+no_staging_left "nohup"
+
+# The output's folder renamed while trelm runs: the output cannot be
+# replaced, and the staging file goes from the renamed folder too.
+mkdir moved; printf 'old\n' > moved/out.vhd
+rm -f feed; mkfifo feed
+(cd "$scratch" && "$trelm" feed big.vhd moved/out.vhd > moved.stdout 2>&1; echo $? > moved.status) &
+exec 3> feed
+head -c 1000 /dev/zero >&3
+for _ in $(seq 100); do [ -n "$(find moved -name '.trelm-new-*')" ] && break; sleep 0.05; done
+mv moved moved_away
+exec 3>&-
+wait
+[ "$(cat moved.status)" = 1 ] && [ "$(cat moved.stdout)" = "Error:  Can't replace 'moved/out.vhd'." ] ||
+  fail "renamed folder: status $(cat moved.status), printed '$(cat moved.stdout)'"
+[ "$(cat moved_away/out.vhd)" = old ] || fail "renamed folder: the output changed"
+no_staging_left "renamed folder"
+
+# A second writer: two in-place rewrites of a hard-linked output at once
+# give one of the two texts whole, every time.
+head -c 150000 /dev/urandom > one.bin
+head -c 150000 /dev/urandom > two.bin
+"$trelm" one.bin big.vhd one.vhd > /dev/null; without_time one.vhd > one.plain
+"$trelm" two.bin big.vhd two.vhd > /dev/null; without_time two.vhd > two.plain
+printf 'old\n' > shared.vhd; ln shared.vhd shared_link.vhd
+for i in $(seq 20); do
+  "$trelm" one.bin big.vhd shared.vhd > /dev/null & first=$!
+  "$trelm" two.bin big.vhd shared_link.vhd > /dev/null & second=$!
+  wait $first $second
+  without_time shared.vhd > shared.plain
+  cmp -s shared.plain one.plain || cmp -s shared.plain two.plain || {
+    fail "two in-place rewrites at once, run $i: the output is neither text"
+    break
+  }
 done
+no_staging_left "two in-place rewrites"
+# A run that waits for another's rewrite still ends on Ctrl-C (SIGINT),
+# leaving the output as the other left it.
+cp shared.vhd shared.before
+flock shared.vhd sleep 30 & holder=$!
+sleep 0.2
+env --default-signal=INT "$trelm" rom.bin t.vhd shared.vhd > /dev/null & pid=$!
+for _ in $(seq 100); do [ -n "$(find . -maxdepth 1 -name '.trelm-new-*')" ] || break; sleep 0.05; done
+sleep 0.3
+kill -INT $pid
+status=0; wait $pid 2> /dev/null || status=$?
+kill $holder 2> /dev/null; wait $holder 2> /dev/null
+[ "$status" = 130 ] || fail "waiting rewrite, Ctrl-C: exit status $status, expected 130"
+unchanged "waiting rewrite, Ctrl-C" shared.before shared.vhd
+no_staging_left "waiting rewrite, Ctrl-C"
+rm -f shared_link.vhd
+
+# Standard output as a pipe whose reader goes away: trelm dies of SIGPIPE
+# while it copies its text, and its staging file goes.
+status=0
+bash -c 'env --default-signal=PIPE "$0" one.bin big.vhd /dev/stdout | head -c 100 > /dev/null
+  exit ${PIPESTATUS[0]}' \
+  "$trelm" 2> /dev/null || status=$?
+[ "$status" = 141 ] || fail "/dev/stdout into head: exit status $status, expected SIGPIPE's 141"
+no_staging_left "/dev/stdout into head"
 printf 'old\n' > killed.vhd
 stalled_run killed.vhd KILL
 [ "$(cat killed.vhd)" = old ] || fail "KILL: the output changed"
@@ -324,10 +435,10 @@ find . -name '.trelm-*' -delete  # the staging file and the image spool of the k
 head -c 400000 /dev/urandom > big.bin
 "$trelm" big.bin big.vhd big_new.vhd > /dev/null
 without_time big_new.vhd > big_new.plain
-for i in $(seq 10); do for path in rename in_place; do for signal in TERM KILL; do
+for i in $(seq 5); do for path in rename in_place; do for signal in TERM QUIT PIPE XFSZ KILL; do
   printf 'old\n' > target.vhd; rm -f target_link.vhd
   [ $path = in_place ] && ln target.vhd target_link.vhd
-  "$trelm" big.bin big.vhd target.vhd > /dev/null & pid=$!
+  env --default-signal=QUIT "$trelm" big.bin big.vhd target.vhd > /dev/null & pid=$!
   sleep "0.0$((RANDOM % 10))"
   kill -$signal $pid 2> /dev/null; wait $pid 2> /dev/null
   text=new
@@ -338,9 +449,9 @@ for i in $(seq 10); do for path in rename in_place; do for signal in TERM KILL; 
     if [ $signal = KILL ] && [ $path = in_place ] && [ -n "$kept" ] && [ "$(cat "$kept")" = old ]; then :
     else fail "$signal at random, $path: the output holds part of the new text"; fi
   fi
-  if [ $signal = TERM ]; then
+  if [ $signal != KILL ]; then
     left=$(find . "$TMPDIR" -maxdepth 1 -name '.trelm-*' | head -n 3)
-    [ -z "$left" ] || fail "TERM at random, $path: left $left"
+    [ -z "$left" ] || fail "$signal at random, $path: left $left"
   fi
   find . "$TMPDIR" -maxdepth 1 -name '.trelm-*' -delete
 done; done; done
