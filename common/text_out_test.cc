@@ -43,4 +43,19 @@ TEST(TextOut, EveryPieceArrivesWhole) {
   std::fclose(file);
 }
 
+// A character right after a piece that fills the buffer exactly goes after
+// it, in the next buffer.
+TEST(TextOut, CharacterAfterAFullBuffer) {
+  std::FILE* file = std::tmpfile();
+  out.file = file;
+  out.used = 0;
+  const std::string first(TEXT_OUT_SIZE - 3, 'a');
+  put(out, first);
+  put(out, "bcd");
+  put_char(out, 'e');
+  put_char(out, 'f');
+  EXPECT_EQ(written(file), first + "bcdef");
+  std::fclose(file);
+}
+
 }  // namespace

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   opcode_tally streamed;
   clear_tally(&streamed);
   begin_stdout();
-  FUZZ_CHECK(count_log(log, "log", readers, &streamed) == 0);
+  FUZZ_CHECK(count_log(log, "log", readers, 2, &streamed) == 0);
   std::fclose(log);
   FUZZ_CHECK(end_stdout().empty());
   FUZZ_CHECK(std::memcmp(&streamed, &whole, sizeof whole) == 0);

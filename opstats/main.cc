@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   static log_readers readers;
   opcode_tally tally;
   clear_tally(&tally);
-  const int failed = count_log(log, path, readers, &tally);
+  const int failed = count_log(log, path, readers, readers_for_this_machine(), &tally);
   std::fclose(log);
   return exit_status(failed != 0 ? 1 : write_report(&tally));
 }

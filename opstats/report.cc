@@ -109,13 +109,12 @@ unsigned count_on_this_thread(std::FILE* log, bool stream, log_reader& reader) {
   return 1;
 }
 
-// Cuts a regular log of `size` bytes into pieces of whole read blocks, one
-// per core, and counts them on threads of their own. Returns the number of
+// Cuts a regular log of `size` bytes into `threads` pieces of whole read
+// blocks and counts them on threads of their own. Returns the number of
 // pieces.
-unsigned count_in_pieces(std::FILE* log, std::uint64_t size, log_readers& readers) {
-  unsigned cores = std::thread::hardware_concurrency();
-  unsigned threads = cores < 1 ? 1 : cores > READERS_MAX ? READERS_MAX : cores;
-  if (threads == 1) return count_on_this_thread(log, false, readers.reader[0]);
+unsigned count_in_pieces(std::FILE* log, std::uint64_t size, log_readers& readers,
+                         unsigned threads) {
+  if (threads <= 1) return count_on_this_thread(log, false, readers.reader[0]);
   std::uint64_t piece = (size / threads + READ_BLOCK_BYTES) / READ_BLOCK_BYTES * READ_BLOCK_BYTES;
   unsigned pieces = 0;
   for (std::uint64_t begin = 0; begin < size; begin += piece) {
@@ -126,6 +125,7 @@ unsigned count_in_pieces(std::FILE* log, std::uint64_t size, log_readers& reader
   for (unsigned i = 0; i < pieces; ++i) {
     try {
       workers[i] = std::thread(count_piece, std::ref(readers.reader[i]));
+      ++readers.threads;
     } catch (const std::system_error&) {
       count_piece(readers.reader[i]);  // no thread to be had: this one reads the piece
     }
@@ -148,16 +148,23 @@ std::size_t count_records(const unsigned char* data, std::size_t size, opcode_ta
   return records * RECORD_BYTES;
 }
 
-int count_log(std::FILE* log, const char* path, log_readers& readers, opcode_tally* tally) {
+unsigned readers_for_this_machine() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores < 1 ? 1 : cores > READERS_MAX ? READERS_MAX : cores;
+}
+
+int count_log(std::FILE* log, const char* path, log_readers& readers, unsigned wanted,
+              opcode_tally* tally) {
   std::uint64_t size;
   unsigned readers_used;
+  readers.threads = 0;
   if (!regular_stream(log, &size)) {
     enlarge_pipe(log, PIPE_BUFFER_BYTES);
     readers_used = count_on_this_thread(log, true, readers.reader[0]);
   } else if (size < PIECES_MIN_BYTES) {
     readers_used = count_on_this_thread(log, false, readers.reader[0]);
   } else {
-    readers_used = count_in_pieces(log, size, readers);
+    readers_used = count_in_pieces(log, size, readers, wanted > READERS_MAX ? READERS_MAX : wanted);
   }
   int error = 0;
   for (unsigned i = 0; i < readers_used; ++i) {

@@ -47,12 +47,18 @@ struct log_reader {
 
 struct log_readers {
   log_reader reader[READERS_MAX];
+  unsigned threads;  // the threads that counted pieces of the last log, 0 if none
 };
 
 // Reads `log` to its end and adds its complete records to `tally`; a partial
-// record at the end is ignored. A read error is reported, naming `path`,
-// and returns 1.
-int count_log(std::FILE* log, const char* path, log_readers& readers, opcode_tally* tally);
+// record at the end is ignored. A large regular log is cut into `wanted`
+// pieces (1 to READERS_MAX), each counted on a thread of its own. A read
+// error in any piece is reported, naming `path`, and returns 1.
+int count_log(std::FILE* log, const char* path, log_readers& readers, unsigned wanted,
+              opcode_tally* tally);
+
+// One reader per core, at most READERS_MAX.
+unsigned readers_for_this_machine();
 
 // The order of the report: the larger count first, equal counts in
 // ascending order of opcode (for qsort).

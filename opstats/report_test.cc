@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +128,7 @@ TEST(CountLog, CountsAcrossReadBlocksAndIgnoresTheTrailingPiece) {
   opcode_tally tally;
   clear_tally(&tally);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(count_log(log, "log", readers, &tally), 0);
+  EXPECT_EQ(count_log(log, "log", readers, 2, &tally), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   std::fclose(log);
 
@@ -160,12 +164,96 @@ TEST(CountLog, AReadErrorPartWayFailsWithOneMessage) {
     opcode_tally tally;
     clear_tally(&tally);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(count_log(log, "dev.log", readers, &tally), 1) << good;
+    EXPECT_EQ(count_log(log, "dev.log", readers, 2, &tally), 1) << good;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error:  Can't read 'dev.log' (Input/output error).\n")
         << good;
     std::fclose(log);
   }
+}
+
+// A regular log large enough to be counted in pieces: 66 blocks and a
+// partial record, with the counts it holds.
+struct large_log {
+  std::FILE* file;
+  std::uint64_t expected[OPCODE_COUNT];
+  std::uint64_t records;
+};
+
+large_log make_large_log() {
+  large_log log = {std::tmpfile(), {}, 0};
+  static unsigned char block[READ_BLOCK_BYTES];
+  for (std::size_t r = 0; r < READ_BLOCK_BYTES / RECORD_BYTES; ++r)
+    block[r * RECORD_BYTES] = pattern_opcode(r);
+  for (int b = 0; b < 66; ++b) {
+    std::fwrite(block, 1, sizeof block, log.file);
+    for (std::size_t r = 0; r < READ_BLOCK_BYTES / RECORD_BYTES; ++r)
+      ++log.expected[block[r * RECORD_BYTES]];
+  }
+  log.records = 66 * (READ_BLOCK_BYTES / RECORD_BYTES);
+  std::fwrite("\x01\x02", 1, 2, log.file);
+  std::fflush(log.file);
+  return log;
+}
+
+// While set, a read of the log's bytes at FAIL_AT fails as a disk would.
+std::atomic<long long> fail_at{-1};
+
+}  // namespace
+
+// The reads of the test program go through here, so that a piece of a log
+// can be made to fail wherever it lies.
+extern "C" {
+using pread_call = ssize_t (*)(int, void*, std::size_t, off_t);
+ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) {
+  static const auto real = reinterpret_cast<pread_call>(dlsym(RTLD_NEXT, "pread"));
+  const long long failing = fail_at.load();
+  if (failing >= offset && failing < offset + static_cast<long long>(size)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd, buffer, size, offset);
+}
+ssize_t pread64(int fd, void* buffer, std::size_t size, off_t offset) {
+  return pread(fd, buffer, size, offset);
+}
+ssize_t __pread_chk(int fd, void* buffer, std::size_t size, off_t offset, std::size_t) {
+  return pread(fd, buffer, size, offset);
+}
+}
+
+namespace {
+
+TEST(CountLog, ALargeLogIsCountedInPiecesOnSeveralThreads) {
+  large_log log = make_large_log();
+  opcode_tally tally;
+  clear_tally(&tally);
+  EXPECT_EQ(count_log(log.file, "big.log", readers, 4, &tally), 0);
+  EXPECT_GE(readers.threads, 2u) << "the log was not counted on several threads";
+  EXPECT_EQ(tally.total, log.records);
+  for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode)
+    EXPECT_EQ(tally.count[opcode], log.expected[opcode]) << opcode;
+  std::fclose(log.file);
+}
+
+// A read error in the first, a middle or the last piece fails the count
+// with one message.
+TEST(CountLog, AReadErrorInAnyPieceFailsWithOneMessage) {
+  large_log log = make_large_log();
+  const long long block = READ_BLOCK_BYTES;
+  for (long long at : {10LL, 33 * block + 5, 66 * block - 1}) {
+    fail_at = at;
+    opcode_tally tally;
+    clear_tally(&tally);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(count_log(log.file, "big.log", readers, 3, &tally), 1) << at;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error:  Can't read 'big.log' (Input/output error).\n")
+        << at;
+    EXPECT_GE(readers.threads, 2u);
+  }
+  fail_at = -1;
+  std::fclose(log.file);
 }
 
 TEST(SortStats, LargestCountFirstAndEqualCountsByOpcode) {
@@ -288,7 +376,7 @@ TEST(CountLog, ASecondLogInTheSameProcessStartsClean) {
     log = std::fopen(path.c_str(), "rb");
     opcode_tally tally;
     clear_tally(&tally);
-    EXPECT_EQ(count_log(log, path.c_str(), readers, &tally), 0);
+    EXPECT_EQ(count_log(log, path.c_str(), readers, 2, &tally), 0);
     std::fclose(log);
     int status = -1;
     text = report_text(tally, &status);

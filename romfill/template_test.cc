@@ -107,6 +107,12 @@ TEST(FillTemplate, DirectivesAndRegions) {
       {"--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\nold\n --start_of_rom x\nold\n",
        std::string("--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\n") +
            indented(WORD_8_BIG, "\t") + " --start_of_rom x\n" + indented(WORD_8_BIG, " ")},
+      // A byte-order mark counts only at the very start: before a later
+      // directive it makes the line no directive.
+      {"x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n",
+       "x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n-- trelm output.  TIME\n"
+       "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
+       "5AC30000\n"},
       // A signal name of 127 characters fits.
       {"--varname " + std::string(127, 'n') + "\n", "--varname " + std::string(127, 'n') + "\n"},
   };
