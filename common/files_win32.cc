@@ -148,9 +148,9 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
                                GetCurrentProcessId(), stamp);
     if (length < 0 || length >= PATH_SIZE) return false;
     hold_interrupts();
-    HANDLE handle = CreateFileA(file.path, GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileA(file.path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool taken = handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
     if (handle != INVALID_HANDLE_VALUE) {
       file.entry = add_to_cleanup_list(file.path);
