@@ -131,6 +131,11 @@ long long read_file_at(std::FILE* stream, std::uint64_t offset, void* buffer, st
 // descriptor (a memory stream) is read through the C library.
 long long read_stream(std::FILE* stream, void* buffer, std::size_t size);
 
+// Whether standard error is open and another file than standard output
+// (POSIX: another device or inode; Windows: another file, or not both
+// consoles), so that a line written to both is not seen twice.
+bool standard_error_is_separate();
+
 // Asks for a pipe buffer of `bytes` when `stream` is a pipe and the system
 // allows it; fewer system calls per byte. Does nothing otherwise.
 void enlarge_pipe(std::FILE* stream, std::size_t bytes);

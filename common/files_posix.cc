@@ -432,3 +432,10 @@ void enlarge_pipe(std::FILE* stream, std::size_t bytes) {
   (void)bytes;
 #endif
 }
+
+bool standard_error_is_separate() {
+  struct stat error, output;
+  if (fstat(2, &error) != 0) return false;
+  if (fstat(1, &output) != 0) return true;
+  return error.st_dev != output.st_dev || error.st_ino != output.st_ino;
+}

@@ -342,3 +342,16 @@ long long read_stream(std::FILE* stream, void* buffer, std::size_t size) {
 
 // Windows pipes take their size when they are made.
 void enlarge_pipe(std::FILE*, std::size_t) {}
+
+bool standard_error_is_separate() {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error == nullptr || error == INVALID_HANDLE_VALUE) return false;
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output == nullptr || output == INVALID_HANDLE_VALUE) return true;
+  DWORD mode;
+  if (GetConsoleMode(error, &mode) && GetConsoleMode(output, &mode)) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  if (!GetFileInformationByHandle(error, &a) || !GetFileInformationByHandle(output, &b)) return true;
+  return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
+         a.nFileIndexLow != b.nFileIndexLow;
+}

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   image_file->write(data + 4, size - 4);
 
   static rom_image rom;
-  start_rom_image(rom, image_file->path);
+  start_rom_image(rom, image_file->path, -1);
   memory_output out;
   begin_stdout();
   int result = emit_rom_table(rom, settings, out.file, indentation.c_str());

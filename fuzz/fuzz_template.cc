@@ -7,6 +7,7 @@
 #include "fuzz/rom_model.h"
 #include "romfill/template.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -61,6 +62,8 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
   std::string signal = "data";
   bool inside = false;
   int line_number = 1;
+  int region_line = 0, misspelt_end_line = 0;
+  std::string misspelt_end;
   model_result model;
   char message[96];
   for (bool first_piece = true; !template_text.empty(); first_piece = false) {
@@ -79,6 +82,14 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
 
     std::vector<std::string> words = template_words(line);
     std::string directive = words.empty() ? "" : lower(words[0]);
+    if (inside && misspelt_end_line == 0 && directive != "--end_of_rom") {
+      std::string name = directive.substr(0, directive.find_first_of("=:"));
+      std::replace(name.begin(), name.end(), '_', '-');
+      if (name == "--end-of-rom") {
+        misspelt_end_line = line_number;
+        misspelt_end = words[0];
+      }
+    }
     if (directive == "--addrbits" || directive == "--databits" || directive == "--varname") {
       if (words.size() < 2) {
         std::snprintf(message, sizeof message, "Error:  %s without a value in line %d.\n",
@@ -101,6 +112,10 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
     } else if (directive == "--little-endian") {
       big_endian = false;
     } else if (directive == "--start_of_rom") {
+      if (!inside) {
+        region_line = line_number;
+        misspelt_end_line = 0;
+      }
       inside = true;
       model.text += line + "\n";
       std::string indentation = line.substr(0, line.find_first_not_of(" \t\n\v\f\r"));
@@ -121,6 +136,13 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
     }
     if (!inside) model.text += line + "\n";
     if (ends_line) ++line_number;
+  }
+  if (inside) {
+    std::string text = "Error:  --start_of_rom in line " + std::to_string(region_line) +
+                       " has no --end_of_rom after it";
+    if (misspelt_end_line != 0)
+      text += " (line " + std::to_string(misspelt_end_line) + " has '" + misspelt_end + "')";
+    return fail(text + ".\n");
   }
   return model;
 }
@@ -165,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   memory_output out;
   begin_stdout();
   static template_input input;
+  input.source_date = -1;
   int result =
       fill_template(input, image_file->path, template_file, "template.vhd", out.file, "out.vhd");
   std::string printed = end_stdout();

@@ -15,25 +15,6 @@ constexpr std::size_t FLAGS_MAX = 159;
 // Rows are reported by their line in the table file, from 1.
 int line_of(int row) { return row + 1; }
 
-// A cell's text for a message: bytes outside printable ASCII as \xHH, so
-// that an invisible one (a pasted no-break space, \xC2\xA0) can be seen.
-struct shown_text {
-  char text[4 * LINE_SIZE];
-};
-
-shown_text shown(const char* text) {
-  shown_text out;
-  char* at = out.text;
-  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
-    if (*c >= 0x20 && *c < 0x7F)
-      *at++ = static_cast<char>(*c);
-    else
-      at += std::snprintf(at, 5, "\\x%02X", *c);
-  }
-  *at = '\0';
-  return out;
-}
-
 bool is_control(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
   return (byte < 0x20 && byte != '\t') || byte == 0x7F;

@@ -1,5 +1,6 @@
 // kelbro_verilog: writes the microcode table given on the command line as the
 // Verilog control ROM of the core, followed by its opcode summary.
+#include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
 #include "common/text_out.h"
@@ -9,11 +10,15 @@
 #include "microcode/summary_writer.h"
 #include "microcode/table.h"
 #include "microcode/verilog_writer.h"
+#include "microcode/warnings.h"
 
 #include <cstdio>
 
+constexpr const char* USAGE = "Usage:\n   kelbro <infile>";
+
 int main(int argc, char** argv) {
-  if (argc != 2) return exit_status(report_line("Usage:\n   kelbro <infile>"));
+  if (argc != 2) return exit_status(report_line("%s", USAGE));
+  if (print_help_or_version(argv[1], "kelbro_verilog", USAGE)) return exit_status(0);
   static microcode_table table;
   static field_catalogue catalogue;
   static text_out verilog = {stdout, 0, {}};
@@ -26,5 +31,8 @@ int main(int argc, char** argv) {
   write_notice_header(stdout);
   write_verilog(table, catalogue, verilog);
   write_summary(table, catalogue, stdout);
-  return exit_status(0);
+  if (finish_standard_output() != 0) return 1;
+  // Warnings come once the Verilog is complete, and never into it.
+  if (standard_error_is_separate()) write_warnings(table, catalogue);
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include "common/text.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -274,6 +275,19 @@ int read_table(const char* path, microcode_table& table) {
   int result = read_table_file(file, path, table);
   std::fclose(file);
   return result;
+}
+
+shown_text shown(const char* text) {
+  shown_text out;
+  char* at = out.text;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
+    if (*c >= 0x20 && *c < 0x7F)
+      *at++ = static_cast<char>(*c);
+    else
+      at += std::snprintf(at, 5, "\\x%02X", *c);
+  }
+  *at = '\0';
+  return out;
 }
 
 bool is_separator(const microcode_table& table, int row, int fields) {

@@ -81,6 +81,13 @@ inline bool starts_group(const microcode_table& table, int row) {
   return cell_text(table, row, COL_MNEMONIC)[0] != '\0';
 }
 
+// A cell's text for a message: bytes outside printable ASCII as \xHH, so
+// that an invisible one (a pasted no-break space, \xC2\xA0) can be seen.
+struct shown_text {
+  char text[4 * LINE_SIZE];
+};
+shown_text shown(const char* text);
+
 // Whether row `row` only separates instructions: nothing in the mnemonic,
 // mode, opcode, clock and step columns, no value in any of the first
 // `fields` field columns and no flags. It is no step of any instruction.

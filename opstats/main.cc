@@ -5,9 +5,12 @@
 
 #include <cstdio>
 
+constexpr const char* USAGE = "Usage:  vistal <filename>";
+
 int main(int argc, char** argv) {
-  if (argc != 2) return exit_status(report_line("Usage:  vistal <filename>"));
+  if (argc != 2) return exit_status(report_line("%s", USAGE));
   const char* path = argv[1];
+  if (print_help_or_version(path, "vistal", USAGE)) return exit_status(0);
   std::FILE* log = std::fopen(path, "rb");
   if (log == nullptr) return exit_status(report_line("Error opening %s.", path));
   static log_readers readers;

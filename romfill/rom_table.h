@@ -35,6 +35,7 @@ rom_settings initial_rom_settings();
 // copy; without one, a later region fails.
 struct rom_image {
   const char* path;
+  long long source_date;  // seconds since 1970 for the time line (UTC), or -1: the local time now
   temp_file spool;
   bool streamed;        // the image is a stream that a region has read
   bool spool_complete;  // the spool holds the whole image
@@ -42,7 +43,15 @@ struct rom_image {
   char text[TABLE_TEXT_SIZE];
 };
 
-void start_rom_image(rom_image& image, const char* path);
+void start_rom_image(rom_image& image, const char* path, long long source_date);
+
+// The latest time a time line can show: 9999-12-31 23:59:59 UTC.
+constexpr long long SOURCE_DATE_MAX = 253402300799;
+
+// Writes `seconds` since 1970 (0 to SOURCE_DATE_MAX) in UTC as ctime lays
+// out a time: "Thu Jan  1 00:00:00 1970" and a line feed, 25 characters and
+// a zero. The calendar is worked out here, the same on every system.
+void format_utc_time(long long seconds, char* text);
 
 // Removes the spool, if any, at the end of a run.
 void release_rom_image(rom_image& image);

@@ -72,31 +72,81 @@ int write_line(const char* line, std::FILE* out, const char* output_path) {
   return report_error("Can't write '%s'.", output_path);
 }
 
+constexpr const char* DIRECTIVES[] = {"--addrbits",    "--databits",     "--varname",
+                                      "--big-endian",  "--little-endian", "--start_of_rom",
+                                      "--end_of_rom"};
+
+// Whether two words are the same, ignoring case and which of '-' and '_'
+// each dash is.
+bool same_but_for_dashes(std::string_view word, std::string_view directive) {
+  if (word.size() != directive.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char a = to_lower(word[i]), b = directive[i];
+    if ((a == '_' ? '-' : a) != (b == '_' ? '-' : b)) return false;
+  }
+  return true;
+}
+
+// The directive that `word` resembles without being it: spelt with '-' and
+// '_' swapped, or joined to its value by '=' or ':'. Null when there is none.
+const char* resembled_directive(std::string_view word) {
+  for (const char* directive : DIRECTIVES)
+    if (is_keyword(word, directive)) return nullptr;
+  std::string_view name = word.substr(0, word.find_first_of("=:"));
+  for (const char* directive : DIRECTIVES)
+    if (same_but_for_dashes(name, directive)) return directive;
+  return nullptr;
+}
+
 struct template_pass {
-  rom_image& image;
+  template_input& input;
   std::FILE* out;
   const char* output_path;
   rom_settings settings;  // as the directives so far set them
   bool inside_region;
+  int region_line;         // where the open region started
+  int misspelt_end_line;   // a line in the open region that resembles --end_of_rom, or 0
+  std::string_view misspelt_end;  // its word, kept in input.misspellings
   int line_number;  // of the physical line the current piece belongs to
 };
 
+// Keeps a misspelt directive for its warning.
+void note_misspelling(template_pass& pass, std::string_view word, const char* directive) {
+  template_input& input = pass.input;
+  if (input.misspelling_count == MISSPELLINGS_MAX) return;
+  misspelt_directive& found = input.misspellings[input.misspelling_count++];
+  found.line = pass.line_number;
+  found.directive = directive;
+  word.copy(found.word, word.size());
+  found.word[word.size()] = '\0';
+  if (pass.inside_region && pass.misspelt_end_line == 0 && directive == DIRECTIVES[6]) {
+    pass.misspelt_end_line = pass.line_number;
+    pass.misspelt_end = std::string_view(found.word, word.size());
+  }
+}
+
 // Writes the start line and a ROM table indented as the line is.
 int start_region(template_pass& pass, const char* line) {
+  if (!pass.inside_region) {
+    pass.region_line = pass.line_number;
+    pass.misspelt_end_line = 0;
+  }
   pass.inside_region = true;
+  pass.input.has_region = true;
   if (write_line(line, pass.out, pass.output_path) != 0) return 1;
   char indentation[TEMPLATE_LINE_SIZE];
   std::size_t length = 0;
   while (is_white(line[length])) ++length;
   std::memcpy(indentation, line, length);
   indentation[length] = '\0';
-  return emit_rom_table(pass.image, pass.settings, pass.out, indentation);
+  return emit_rom_table(pass.input.image, pass.settings, pass.out, indentation);
 }
 
 // Obeys a line's directive, if its first word is one.
 int obey_directive(template_pass& pass, const char* line) {
   const char* rest = line;
   std::string_view word = next_word(rest);
+  if (const char* directive = resembled_directive(word)) note_misspelling(pass, word, directive);
   if (is_keyword(word, "--addrbits") || is_keyword(word, "--databits") ||
       is_keyword(word, "--varname"))
     return apply_value_directive(pass.settings, word, rest, pass.line_number);
@@ -122,8 +172,10 @@ std::size_t copy_byte_order_mark(const char* piece, std::FILE* out) {
 
 int fill_template(template_input& input, const char* rom_path, std::FILE* template_file,
                   const char* template_path, std::FILE* out, const char* output_path) {
-  start_rom_image(input.image, rom_path);
-  template_pass pass = {input.image, out, output_path, initial_rom_settings(), false, 1};
+  start_rom_image(input.image, rom_path, input.source_date);
+  input.has_region = false;
+  input.misspelling_count = 0;
+  template_pass pass = {input, out, output_path, initial_rom_settings(), false, 0, 0, {}, 1};
   line_reader& reader = input.reader;
   start_reading(reader, template_file);
   char piece[TEMPLATE_LINE_SIZE];
@@ -143,5 +195,22 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
   release_rom_image(input.image);
   if (result != 0) return 1;
   if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);
+  if (pass.inside_region && pass.misspelt_end_line != 0)
+    return report_error("--start_of_rom in line %d has no --end_of_rom after it (line %d has '%.*s').",
+                        pass.region_line, pass.misspelt_end_line,
+                        static_cast<int>(pass.misspelt_end.size()), pass.misspelt_end.data());
+  if (pass.inside_region)
+    return report_error("--start_of_rom in line %d has no --end_of_rom after it.", pass.region_line);
   return 0;
+}
+
+void write_template_warnings(const template_input& input, const char* template_path) {
+  for (int i = 0; i < input.misspelling_count; ++i) {
+    const misspelt_directive& found = input.misspellings[i];
+    report_warning("line %d: '%s' is not a directive; did you mean %s?", found.line, found.word,
+                   found.directive);
+  }
+  if (!input.has_region)
+    report_warning("'%s' has no --start_of_rom line; it was copied without a table.",
+                   template_path);
 }

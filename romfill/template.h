@@ -7,13 +7,25 @@
 
 #include <cstdio>
 
-// What one fill works in. The template is read in pieces of at most
-// TEMPLATE_LINE_SIZE - 1 bytes, each ending at a line feed or where it is
-// full; a piece knows its length, so a line holding a zero byte still
-// counts as a line.
+// A line whose first word looks like a directive but is none.
+constexpr int MISSPELLINGS_MAX = 100;  // kept for the warnings; later ones are not
+struct misspelt_directive {
+  int line;
+  const char* directive;  // the one it resembles
+  char word[TEMPLATE_LINE_SIZE];
+};
+
+// What one fill works in, and what it found for the warnings. The template
+// is read in pieces of at most TEMPLATE_LINE_SIZE - 1 bytes, each ending at
+// a line feed or where it is full; a piece knows its length, so a line
+// holding a zero byte still counts as a line.
 struct template_input {
   line_reader reader;
   rom_image image;
+  long long source_date;  // seconds for the time line, or -1 for the current local time
+  bool has_region;
+  int misspelling_count;
+  misspelt_directive misspellings[MISSPELLINGS_MAX];
 };
 
 // Reads the whole template from `template_file` and writes the filled text
@@ -22,3 +34,7 @@ struct template_input {
 // or 1 after printing one error line.
 int fill_template(template_input& input, const char* rom_path, std::FILE* template_file,
                   const char* template_path, std::FILE* out, const char* output_path);
+
+// Writes the warnings of a fill that succeeded on standard error: each
+// misspelt directive in line order, then a template without a region.
+void write_template_warnings(const template_input& input, const char* template_path);

@@ -25,6 +25,12 @@ std::FILE* file_holding(const std::string& text) {
   return file;
 }
 
+// What the last fill worked in; too large for the stack.
+template_input& last_input() {
+  static template_input input;
+  return input;
+}
+
 // Fills `template_text` from an image of two bytes, 0x5A 0xC3.
 filled fill(const std::string& template_text) {
   std::string rom = scratch_path("template_test.bin");
@@ -32,7 +38,8 @@ filled fill(const std::string& template_text) {
   std::FILE* in = file_holding(template_text);
   std::FILE* out = std::tmpfile();
   testing::internal::CaptureStdout();
-  static template_input input;
+  template_input& input = last_input();
+  input.source_date = -1;
   int result = fill_template(input, rom.c_str(), in, "t.vhd", out, "o.vhd");
   std::string messages = testing::internal::GetCapturedStdout();
   std::string text = read_all(out);
@@ -102,17 +109,18 @@ TEST(FillTemplate, DirectivesAndRegions) {
        "5AC30000\n"
        "--END_OF_ROM\n--start_of_rom\n-- trelm output.  TIME\n"
        "when \"000\" =>  q <= \"1100001101011010\";  -- 0 = C35A\n--end_of_rom\n"},
-      // A further start line inside a region gets its own block; without an
-      // end line every later line is dropped.
-      {"--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\nold\n --start_of_rom x\nold\n",
+      // A further start line inside a region gets its own block.
+      {"--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\nold\n --start_of_rom x\nold\n"
+       "--end_of_rom\n",
        std::string("--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\n") +
-           indented(WORD_8_BIG, "\t") + " --start_of_rom x\n" + indented(WORD_8_BIG, " ")},
+           indented(WORD_8_BIG, "\t") + " --start_of_rom x\n" + indented(WORD_8_BIG, " ") +
+           "--end_of_rom\n"},
       // A byte-order mark counts only at the very start: before a later
       // directive it makes the line no directive.
-      {"x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n",
+      {"x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n--end_of_rom\n",
        "x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n-- trelm output.  TIME\n"
        "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
-       "5AC30000\n"},
+       "5AC30000\n--end_of_rom\n"},
       // A signal name of 127 characters fits.
       {"--varname " + std::string(127, 'n') + "\n", "--varname " + std::string(127, 'n') + "\n"},
   };
@@ -141,6 +149,13 @@ TEST(FillTemplate, DirectiveErrorsNameTheLine) {
       // The value is its word alone: a vertical tab is a word, whose number
       // is 0, and the digits after it are the next word.
       {"--addrbits \v 16\n--start_of_rom\n", "Error:  addrbits is out of range (0).\n"},
+      // A region left open would lose the rest of the template; the line
+      // named is the start that opened it, and a misspelt end is pointed at.
+      {"a\n--start_of_rom\nold\n --start_of_rom x\nold\n",
+       "Error:  --start_of_rom in line 2 has no --end_of_rom after it.\n"},
+      {"--start_of_rom\n--end_of_rom\n--start_of_rom\n--end-of-rom\n--END-OF_ROM\n",
+       "Error:  --start_of_rom in line 3 has no --end_of_rom after it (line 4 has "
+       "'--end-of-rom').\n"},
   };
   for (const Case& c : cases) {
     filled f = fill(c.in);
@@ -156,6 +171,38 @@ TEST(FillTemplate, SettingsStartAtTheirInitialValuesEveryRun) {
             "--start_of_rom\n-- trelm output.  TIME\n"
             "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
             "5AC30000\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Warnings of a fill that succeeded: each line whose first word resembles a
+// directive, in line order, and a template without a region.
+TEST(FillTemplate, WarningsForMisspeltDirectives) {
+  struct Case {
+    std::string in, warnings;
+  } cases[] = {
+      {"--start-of-rom\n--addrbits=9\n  --databits:16 x\n--Big_Endian\n--END-of-rom\n",
+       "Warning:  line 1: '--start-of-rom' is not a directive; did you mean --start_of_rom?\n"
+       "Warning:  line 2: '--addrbits=9' is not a directive; did you mean --addrbits?\n"
+       "Warning:  line 3: '--databits:16' is not a directive; did you mean --databits?\n"
+       "Warning:  line 4: '--Big_Endian' is not a directive; did you mean --big-endian?\n"
+       "Warning:  line 5: '--END-of-rom' is not a directive; did you mean --end_of_rom?\n"
+       "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n"},
+      // Lines inside a region count too; true directives, comments and a
+      // near miss of another kind do not.
+      {"--start_of_rom\n--varname=q\n--end_of_rom\n-- start_of_rom\n--start_of_romx\n",
+       "Warning:  line 2: '--varname=q' is not a directive; did you mean --varname?\n"},
+      {"--Start_Of_Rom\n--END_OF_ROM\n--little-endian\n", ""},
+  };
+  for (const Case& c : cases) {
+    filled f = fill(c.in);
+    ASSERT_EQ(f.result, 0) << f.messages;
+    testing::internal::CaptureStderr();
+    write_template_warnings(last_input(), "t.vhd");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.in;
+  }
 }
 
 }  // namespace

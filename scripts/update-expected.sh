@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rewrites the expected outputs of the end-to-end cases (tests/<tool>/cases/
-# <case>/: stdout, status and the files of out/) and the example Verilog
+# <case>/: stdout, stderr, status and the files of out/) and the example Verilog
 # from what the built programs print now, after a deliberate change of
 # output, and shows what changed:
 #   scripts/update-expected.sh [BUILD_DIR]      (default build/release)
@@ -30,9 +30,10 @@ for case_dir in "$repo"/tests/*/cases/*/; do
   args=()
   [ -f "$case_dir/args" ] && mapfile -t args < "$case_dir/args"
   status=0
-  (cd "$scratch/run" && "$build/${programs[$tool]}" "${args[@]}" > "$scratch/stdout" 2> /dev/null) ||
-    status=$?
+  (cd "$scratch/run" && "$build/${programs[$tool]}" "${args[@]}" > "$scratch/stdout" \
+     2> "$scratch/stderr") || status=$?
   keep_or_replace "$scratch/stdout" "$case_dir/stdout"
+  if [ -s "$scratch/stderr" ]; then cp "$scratch/stderr" "$case_dir/stderr"; else rm -f "$case_dir/stderr"; fi
   if [ "$status" = 0 ]; then rm -f "$case_dir/status"; else echo "$status" > "$case_dir/status"; fi
   if [ -d "$case_dir/out" ]; then
     while IFS= read -r -d '' expected; do

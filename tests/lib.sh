@@ -29,8 +29,8 @@ run_tool() {
 
 # expect_failure NAME OUT_PREFIX [EXACT_LINE]: the last run_tool ended with
 # exit status 1 and printed one line on standard output (EXACT_LINE when
-# given, else any line that starts with "Error") and nothing on standard
-# error.
+# given, else any line that starts with "Error"), and the same line on
+# standard error.
 expect_failure() {
   local name=$1 prefix=$2
   [ "$status" = 1 ] || fail "$name: exit status $status, expected 1"
@@ -42,7 +42,8 @@ expect_failure() {
   else
     grep -q '^Error' "$prefix.stdout" || fail "$name: printed '$(cat "$prefix.stdout")', expected an error line"
   fi
-  [ ! -s "$prefix.stderr" ] || fail "$name: standard error: $(head -c 300 "$prefix.stderr")"
+  cmp -s "$prefix.stdout" "$prefix.stderr" ||
+    fail "$name: standard error is not the message: $(head -c 300 "$prefix.stderr")"
 }
 
 # same_file NAME EXPECTED ACTUAL: byte for byte.

@@ -80,8 +80,9 @@ for spelling in /proc/thread-self/fd/1 /dev//fd/1 /dev/./stdout '/proc/$$/fd/1' 
 done
 
 # --- Standard output on a full device: a message that cannot be printed
-# is a failure, said in one line on standard error, also after the usage
-# text; a run that prints nothing is not affected.
+# is a failure, said in one line on standard error (after the copy of a
+# failure's own message), also after the usage text; a run that prints
+# nothing is not affected.
 printf 'old\n' > full_out.vhd
 cannot_write='Error:  cannot write standard output (No space left on device).'
 # name | expected status | arguments
@@ -92,6 +93,7 @@ while IFS='|' read -r name expected args; do
   [ "$status" = "$expected" ] || fail "full stdout, $name: exit status $status, expected $expected"
   expected_stderr=""
   [ "$expected" = 1 ] && expected_stderr=$cannot_write
+  [ "$name" = "error message" ] && expected_stderr="Error:  Can't open 'missing.bin'."$'\n'$cannot_write
   [ "$(cat full.stderr)" = "$expected_stderr" ] ||
     fail "full stdout, $name: standard error: $(head -c 300 full.stderr)"
 done << EOF_ROWS

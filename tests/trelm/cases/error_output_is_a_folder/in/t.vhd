@@ -1,1 +1,2 @@
 --start_of_rom
+--end_of_rom

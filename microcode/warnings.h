@@ -1,0 +1,10 @@
+// What a table that passed every check may still hold by mistake: a step
+// given twice in one instruction, two instructions with one opcode, a row
+// whose mnemonic was forgotten, and a header whose field list ends early.
+#pragma once
+
+#include "microcode/catalogue.h"
+#include "microcode/table.h"
+
+// Writes a warning line on standard error for each, in line order.
+void write_warnings(const microcode_table& table, const field_catalogue& catalogue);
