@@ -351,7 +351,8 @@ bool standard_error_is_separate() {
   DWORD mode;
   if (GetConsoleMode(error, &mode) && GetConsoleMode(output, &mode)) return false;
   BY_HANDLE_FILE_INFORMATION a, b;
-  if (!GetFileInformationByHandle(error, &a) || !GetFileInformationByHandle(output, &b)) return true;
+  if (!GetFileInformationByHandle(error, &a) || !GetFileInformationByHandle(output, &b))
+    return true;
   return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
          a.nFileIndexLow != b.nFileIndexLow;
 }

@@ -30,9 +30,8 @@ void warn_about_header(const microcode_table& table, int fields) {
     report_warning("line 1: column %s is not a field: the field list ends at the empty column %d.",
                    columns, gap);
   else if (count > 1)
-    report_warning(
-        "line 1: columns %s are not fields: the field list ends at the empty column %d.", columns,
-        gap);
+    report_warning("line 1: columns %s are not fields: the field list ends at the empty column %d.",
+                   columns, gap);
 }
 
 bool has_mode_opcode_or_clocks(const microcode_table& table, int row) {

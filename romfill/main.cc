@@ -23,8 +23,8 @@ int fill(template_input& input, const char* rom_path, const char* template_path,
     std::fclose(template_file);
     return 1;
   }
-  int result = fill_template(input, rom_path, template_file, template_path,
-                             stage.staging.stream, output_path);
+  int result = fill_template(input, rom_path, template_file, template_path, stage.staging.stream,
+                             output_path);
   std::fclose(template_file);
   if (result != 0) {
     discard_staged_output(stage);

@@ -240,8 +240,7 @@ void format_utc_time(long long seconds, char* text) {
   // The civil date of a day count, by years of 400 from 0000-03-01.
   const long long shifted = days + 719468, era = shifted / 146097;
   const long long of_era = shifted - era * 146097;
-  const long long year_of_era =
-      (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
+  const long long year_of_era = (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
   const long long of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const long long from_march = (5 * of_year + 2) / 153;
   const int day = static_cast<int>(of_year - (153 * from_march + 2) / 5 + 1);

@@ -72,8 +72,8 @@ int write_line(const char* line, std::FILE* out, const char* output_path) {
   return report_error("Can't write '%s'.", output_path);
 }
 
-constexpr const char* DIRECTIVES[] = {"--addrbits",    "--databits",     "--varname",
-                                      "--big-endian",  "--little-endian", "--start_of_rom",
+constexpr const char* DIRECTIVES[] = {"--addrbits",   "--databits",      "--varname",
+                                      "--big-endian", "--little-endian", "--start_of_rom",
                                       "--end_of_rom"};
 
 // Whether two words are the same, ignoring case and which of '-' and '_'
@@ -104,10 +104,10 @@ struct template_pass {
   const char* output_path;
   rom_settings settings;  // as the directives so far set them
   bool inside_region;
-  int region_line;         // where the open region started
-  int misspelt_end_line;   // a line in the open region that resembles --end_of_rom, or 0
+  int region_line;                // where the open region started
+  int misspelt_end_line;          // a line in the open region that resembles --end_of_rom, or 0
   std::string_view misspelt_end;  // its word, kept in input.misspellings
-  int line_number;  // of the physical line the current piece belongs to
+  int line_number;                // of the physical line the current piece belongs to
 };
 
 // Keeps a misspelt directive for its warning.
@@ -196,11 +196,13 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
   if (result != 0) return 1;
   if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);
   if (pass.inside_region && pass.misspelt_end_line != 0)
-    return report_error("--start_of_rom in line %d has no --end_of_rom after it (line %d has '%.*s').",
-                        pass.region_line, pass.misspelt_end_line,
-                        static_cast<int>(pass.misspelt_end.size()), pass.misspelt_end.data());
+    return report_error(
+        "--start_of_rom in line %d has no --end_of_rom after it (line %d has '%.*s').",
+        pass.region_line, pass.misspelt_end_line, static_cast<int>(pass.misspelt_end.size()),
+        pass.misspelt_end.data());
   if (pass.inside_region)
-    return report_error("--start_of_rom in line %d has no --end_of_rom after it.", pass.region_line);
+    return report_error("--start_of_rom in line %d has no --end_of_rom after it.",
+                        pass.region_line);
   return 0;
 }
 

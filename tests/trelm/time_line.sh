@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# time_line.sh TRELM: the exact time line. With SOURCE_DATE_EPOCH set it
+# shows that time in UTC, so that two runs a second apart write the same
+# bytes; a value that is no number of seconds in range is refused before
+# any file is touched. KIT_RUN_PREFIX, when set, is put before trelm (for
+# example "wine"), whose text files then end their lines with CR LF.
+source "$(dirname "$0")/../lib.sh"
+trelm=$(realpath "$1")
+cd "$scratch"
+run() { ${KIT_RUN_PREFIX:-} "$@"; }
+plain() { tr -d '\r' < "$1"; }
+printf '\x5a' > rom.bin
+printf -- '--addrbits 2\n--databits 8\n  --start_of_rom\n  --end_of_rom\n' > t.vhd
+
+# value | expected time line
+while IFS='|' read -r value line; do
+  SOURCE_DATE_EPOCH=$value run "$trelm" rom.bin t.vhd out.vhd > run.out 2>&1 ||
+    fail "SOURCE_DATE_EPOCH=$value: exit status $?"
+  [ "$(plain out.vhd | sed -n 4p)" = "  -- trelm output.  $line" ] ||
+    fail "SOURCE_DATE_EPOCH=$value: time line '$(plain out.vhd | sed -n 4p)'"
+done << EOF_ROWS
+0|Thu Jan  1 00:00:00 1970
+951782400|Tue Feb 29 00:00:00 2000
+253402300799|Fri Dec 31 23:59:59 9999
+EOF_ROWS
+
+SOURCE_DATE_EPOCH=1700000000 run "$trelm" rom.bin t.vhd first.vhd > /dev/null 2>&1
+sleep 1.1
+SOURCE_DATE_EPOCH=1700000000 run "$trelm" rom.bin t.vhd second.vhd > /dev/null 2>&1
+cmp -s first.vhd second.vhd || fail "two runs a second apart differ"
+
+# Refused values leave the output as it was; an empty value is no value.
+printf 'old\n' > kept.vhd
+for value in x -1 1e9 ' 5' 253402300800 99999999999999999999999; do
+  status=0
+  SOURCE_DATE_EPOCH=$value run "$trelm" rom.bin t.vhd kept.vhd > bad.out 2> bad.err || status=$?
+  [ "$status" = 1 ] && [ "$(plain bad.out)" = \
+    "Error:  SOURCE_DATE_EPOCH is not a number of seconds from 0 to 253402300799." ] ||
+    fail "SOURCE_DATE_EPOCH='$value': status $status, printed '$(plain bad.out)'"
+  [ "$(plain kept.vhd)" = old ] || fail "SOURCE_DATE_EPOCH='$value': the output changed"
+done
+SOURCE_DATE_EPOCH= run "$trelm" rom.bin t.vhd empty.vhd > /dev/null 2>&1 ||
+  fail "empty SOURCE_DATE_EPOCH: exit status $?"
+plain empty.vhd | sed -n 4p | grep -q "trelm output.  Thu Jan  1 00:00:00 1970" &&
+  fail "empty SOURCE_DATE_EPOCH was taken for 0"
+finish
