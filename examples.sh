@@ -3,9 +3,9 @@
 set -eu
 cd "$(dirname "$0")"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
+bash scripts/install-deps.sh examples
+cmake --preset examples >/dev/null
+cmake --build build/release
 for run in examples/*/run.sh; do
   echo "== $run"
   bash "$run" "$PWD/build/release"

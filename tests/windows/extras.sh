@@ -27,7 +27,8 @@ elif ! cmp -s mc_rom.v "$repo/examples/microcode/mc_rom.v"; then
 fi
 [ -s stderr ] && fail "kelbro_verilog.exe wrote on standard error: $(head -c 300 stderr)"
 
-# expect_refusal EXPECTED_LINE PROGRAM ARGS...: one line, CR LF, status 1.
+# expect_refusal EXPECTED_LINE PROGRAM ARGS...: one line, CR LF, status 1,
+# and the same line on standard error.
 expect_refusal() {
   local expected=$1 status=0
   shift
@@ -35,7 +36,7 @@ expect_refusal() {
   [ "$status" = 1 ] || fail "$(basename "$1") ${*:2}: exit status $status, expected 1"
   [ "$(from_crlf out.crlf)" = "$expected" ] ||
     fail "$(basename "$1") ${*:2}: printed '$(cat -v out.crlf)', expected '$expected' and CR LF"
-  [ -s stderr ] && fail "$(basename "$1") wrote on standard error: $(head -c 300 stderr)"
+  cmp -s out.crlf stderr || fail "$(basename "$1") ${*:2}: standard error is not the message: $(cat -v stderr)"
 }
 mkdir logs
 printf '\xa9\0\0\0' > one.log
