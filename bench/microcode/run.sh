@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 bash "$root/tests/hdl/kelbro_verilog/make_table.sh" 2048 32 63 > "$work/table.csv"
-"$program" "$work/table.csv" > "$work/mc_rom.v"
+"$program" "$work/table.csv" > "$work/mc_rom.v" 2> /dev/null  # its table repeats steps on purpose
 
 # Each run takes a few milliseconds, as long as starting `date` to read the
 # clock, so the clock is read around a burst of BURST runs of one command,
@@ -23,7 +23,7 @@ now() { date +%s%N; }
 burst() {  # burst COMMAND...: nanoseconds for BURST runs
   local start end i
   start=$(now)
-  for ((i = 0; i < BURST; i++)); do "$@" > /dev/null; done
+  for ((i = 0; i < BURST; i++)); do "$@" > /dev/null 2>&1; done
   end=$(now)
   echo $((end - start))
 }
