@@ -120,6 +120,33 @@ tar -xzf "$tgz" -C "$scratch" --wildcards '*/share/doc/torvane-tools/copyright'
 cmp -s "$scratch"/torvane-tools-*/share/doc/torvane-tools/copyright "$copyright" && pass ||
   fail "the .tar.gz's copyright file is not the .deb's"
 
+# The .tar.gz's programs are linked statically, and each runs in an empty
+# root folder that holds only the program and its inputs: no C or C++
+# library of this system is needed.
+tar -xzf "$tgz" -C "$scratch" --wildcards '*/bin/*'
+archive_bin=$(echo "$scratch"/torvane-tools-*/bin)
+jail_run=(chroot)
+[ "$(id -u)" = 0 ] || jail_run=(unshare --map-root-user chroot)
+for tool in "${tools[@]}"; do
+  file "$archive_bin/$tool" | grep -q 'statically linked' && pass ||
+    fail "the .tar.gz's $tool is not statically linked: $(file "$archive_bin/$tool")"
+  jail=$scratch/jail_$tool
+  mkdir "$jail"
+  cp "$archive_bin/$tool" "$jail/"
+done
+cp "$repo/examples/microcode/mc_table.csv" "$scratch/jail_kelbro_verilog/"
+"${jail_run[@]}" "$scratch/jail_kelbro_verilog" /kelbro_verilog /mc_table.csv > "$scratch/jail.v" &&
+  cmp -s "$scratch/jail.v" "$repo/examples/microcode/mc_rom.v" && pass ||
+  fail "the .tar.gz's kelbro_verilog in an empty root folder does not give the example Verilog"
+printf '\x78\xD8\xA2\xFF\x9A\x4C\x00\xF0' > "$scratch/jail_trelm/boot.bin"
+cp "$repo/examples/romfill/boot_rom.vhd" "$scratch/jail_trelm/"
+"${jail_run[@]}" "$scratch/jail_trelm" /trelm /boot.bin /boot_rom.vhd /filled.vhd &&
+  [ "$(grep -c '^ *when "' "$scratch/jail_trelm/filled.vhd")" = 8 ] && pass ||
+  fail "the .tar.gz's trelm in an empty root folder does not fill the example boot ROM"
+printf '\xA9\0\0\0\xA9\0\0\0\x00\0\0\0' > "$scratch/jail_vistal/exec.log"
+[ "$("${jail_run[@]}" "$scratch/jail_vistal" /vistal /exec.log | head -n 1)" = "LDA IMM       66.6667" ] &&
+  pass || fail "the .tar.gz's vistal in an empty root folder does not report the example log"
+
 # The installed programs, each with its usage text and exit status.
 check_usage() {
   local tool=$1 expected_status=$2 expected_text=$3 status=0 text
