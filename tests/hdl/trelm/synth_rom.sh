@@ -68,9 +68,10 @@ EOF_TB
 # check NAME ENTITY FILE ADDRESS_BITS WORD_BYTES BIG_ENDIAN: fills FILE from
 # image.bin, synthesizes ENTITY and simulates its netlist.
 check() {
-  local name=$1 entity=$2 file=$3
+  local name=$1 entity=$2 file
+  file=$(basename "$3")
   mkdir "$name"
-  cp image.bin "$file" "$name/"
+  cp image.bin "$3" "$name/"  # filled as a copy: the original stays as it is
   (
     cd "$name" || exit 1
     out=$("$trelm" image.bin "$file" 2>&1) || { echo "trelm: $out"; exit 1; }
