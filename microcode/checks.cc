@@ -12,9 +12,6 @@ namespace {
 // The longest flags text the summary takes.
 constexpr std::size_t FLAGS_MAX = 159;
 
-// Rows are reported by their line in the table file, from 1.
-int line_of(int row) { return row + 1; }
-
 bool is_control(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
   return (byte < 0x20 && byte != '\t') || byte == 0x7F;

@@ -81,6 +81,9 @@ inline bool starts_group(const microcode_table& table, int row) {
   return cell_text(table, row, COL_MNEMONIC)[0] != '\0';
 }
 
+// Rows are named in messages by their line in the table file, from 1.
+constexpr int line_of(int row) { return row + 1; }
+
 // A cell's text for a message: bytes outside printable ASCII as \xHH, so
 // that an invisible one (a pasted no-break space, \xC2\xA0) can be seen.
 struct shown_text {

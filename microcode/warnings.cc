@@ -9,8 +9,6 @@ namespace {
 constexpr int OPCODES = 256;
 constexpr std::size_t COLUMN_LIST_SIZE = 4 * MAXCOLUMNS;
 
-int line_of(int row) { return row + 1; }
-
 // The header's field list ends at its first empty column; named columns
 // right of it, before the flags column, are no fields.
 void warn_about_header(const microcode_table& table, int fields) {

@@ -40,13 +40,9 @@ int read_source_date(long long& seconds) {
   seconds = -1;
   const char* text = std::getenv("SOURCE_DATE_EPOCH");
   if (text == nullptr || *text == '\0') return 0;
-  long long value = 0;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9' || value > SOURCE_DATE_MAX)
-      return report_error("SOURCE_DATE_EPOCH is not a number of seconds from 0 to %lld.",
-                          SOURCE_DATE_MAX);
-    value = value * 10 + (*c - '0');
-  }
+  long long value = 0;  // past SOURCE_DATE_MAX once it cannot be taken
+  for (const char* c = text; *c != '\0' && value <= SOURCE_DATE_MAX; ++c)
+    value = *c >= '0' && *c <= '9' ? value * 10 + (*c - '0') : SOURCE_DATE_MAX + 1;
   if (value > SOURCE_DATE_MAX)
     return report_error("SOURCE_DATE_EPOCH is not a number of seconds from 0 to %lld.",
                         SOURCE_DATE_MAX);

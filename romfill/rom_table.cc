@@ -81,9 +81,13 @@ int check_image_size(const char* rom_path, std::uint64_t bytes, int word_bytes, 
 // The first line of a table: when it was made, or the time the caller set.
 std::size_t make_time_line(const char* indentation, long long source_date, char* line) {
   char fixed[CTIME_SIZE];
-  std::time_t now = std::time(nullptr);
-  if (source_date >= 0) format_utc_time(source_date, fixed);
-  const char* text = source_date >= 0 ? fixed : std::ctime(&now);  // 24 characters and a line feed
+  const char* text = fixed;
+  if (source_date >= 0) {
+    format_utc_time(source_date, fixed);
+  } else {
+    std::time_t now = std::time(nullptr);
+    text = std::ctime(&now);  // 24 characters and a line feed
+  }
   int length = std::snprintf(line, TIME_LINE_SIZE, "%s-- trelm output.  %s", indentation,
                              text != nullptr ? text : "(unknown time)\n");
   return static_cast<std::size_t>(length);

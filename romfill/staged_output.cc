@@ -4,7 +4,6 @@
 #include "common/output.h"
 
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -25,19 +24,23 @@ int report_copy_failure(copy_result result, const char* output_path) {
   return report_error("Can't write '%s'.", output_path);
 }
 
-// A complete copy of the output's old text in a file of its own, beside
-// the output where its folder allows, else in the temporary folder.
-bool keep_old_text(const char* target, temp_file& kept) {
-  for (bool beside : {true, false}) {
-    if (beside ? !create_temp_file_beside(target, KEPT_COPY_PREFIX, false, kept)
-               : !create_temp_file_in_temp_folder(KEPT_COPY_PREFIX, false, kept))
-      continue;
-    std::fclose(kept.stream);
-    kept.stream = nullptr;
-    if (copy_file(target, kept.path) == copy_result::done) return true;
-    remove_temp_file(kept);
-  }
+// Fills the new file `kept` with a complete copy of the output's old text,
+// or removes it again.
+bool copy_old_text(const char* target, temp_file& kept) {
+  std::fclose(kept.stream);
+  kept.stream = nullptr;
+  if (copy_file(target, kept.path) == copy_result::done) return true;
+  remove_temp_file(kept);
   return false;
+}
+
+// A copy of the output's old text, beside the output where its folder
+// allows, else in the temporary folder.
+bool keep_old_text(const char* target, temp_file& kept) {
+  return (create_temp_file_beside(target, KEPT_COPY_PREFIX, false, kept) &&
+          copy_old_text(target, kept)) ||
+         (create_temp_file_in_temp_folder(KEPT_COPY_PREFIX, false, kept) &&
+          copy_old_text(target, kept));
 }
 
 // Writes the staged text over the output itself, through a descriptor

@@ -104,14 +104,21 @@ struct template_pass {
   const char* output_path;
   rom_settings settings;  // as the directives so far set them
   bool inside_region;
-  int region_line;                // where the open region started
-  int misspelt_end_line;          // a line in the open region that resembles --end_of_rom, or 0
-  std::string_view misspelt_end;  // its word, kept in input.misspellings
-  int line_number;                // of the physical line the current piece belongs to
+  int region_line;        // where the open region started
+  int misspelt_end_line;  // a line in the open region that resembles --end_of_rom, or 0
+  char misspelt_end[TEMPLATE_LINE_SIZE];  // its first word
+  int line_number;                        // of the physical line the current piece belongs to
 };
 
-// Keeps a misspelt directive for its warning.
+// Keeps a misspelt directive for its warning and, the first time one in an
+// open region resembles its end, for the error that the region never ends.
 void note_misspelling(template_pass& pass, std::string_view word, const char* directive) {
+  if (pass.inside_region && pass.misspelt_end_line == 0 &&
+      std::strcmp(directive, "--end_of_rom") == 0) {
+    pass.misspelt_end_line = pass.line_number;
+    word.copy(pass.misspelt_end, word.size());
+    pass.misspelt_end[word.size()] = '\0';
+  }
   template_input& input = pass.input;
   if (input.misspelling_count == MISSPELLINGS_MAX) return;
   misspelt_directive& found = input.misspellings[input.misspelling_count++];
@@ -119,10 +126,6 @@ void note_misspelling(template_pass& pass, std::string_view word, const char* di
   found.directive = directive;
   word.copy(found.word, word.size());
   found.word[word.size()] = '\0';
-  if (pass.inside_region && pass.misspelt_end_line == 0 && directive == DIRECTIVES[6]) {
-    pass.misspelt_end_line = pass.line_number;
-    pass.misspelt_end = std::string_view(found.word, word.size());
-  }
 }
 
 // Writes the start line and a ROM table indented as the line is.
@@ -175,7 +178,7 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
   start_rom_image(input.image, rom_path, input.source_date);
   input.has_region = false;
   input.misspelling_count = 0;
-  template_pass pass = {input, out, output_path, initial_rom_settings(), false, 0, 0, {}, 1};
+  template_pass pass = {input, out, output_path, initial_rom_settings(), false, 0, 0, "", 1};
   line_reader& reader = input.reader;
   start_reading(reader, template_file);
   char piece[TEMPLATE_LINE_SIZE];
@@ -197,9 +200,8 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
   if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);
   if (pass.inside_region && pass.misspelt_end_line != 0)
     return report_error(
-        "--start_of_rom in line %d has no --end_of_rom after it (line %d has '%.*s').",
-        pass.region_line, pass.misspelt_end_line, static_cast<int>(pass.misspelt_end.size()),
-        pass.misspelt_end.data());
+        "--start_of_rom in line %d has no --end_of_rom after it (line %d has '%s').",
+        pass.region_line, pass.misspelt_end_line, pass.misspelt_end);
   if (pass.inside_region)
     return report_error("--start_of_rom in line %d has no --end_of_rom after it.",
                         pass.region_line);
