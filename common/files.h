@@ -25,6 +25,21 @@ struct path_facts {
   bool shared;     // a regular file with more than one hard link
 };
 
+// Run first in every program: puts the null device on each of the standard
+// descriptors 0, 1 and 2 that is closed, so that no file the program opens
+// becomes one of them, in the direction that keeps it unusable: reading or
+// writing it fails as on a closed descriptor, and every path that names it
+// (/dev/stdin, /dev/fd/2, ...) is still not open.
+void guard_standard_descriptors();
+
+// Opens an input file for reading in binary mode, as fopen does, except
+// that a path naming a standard descriptor that was closed is not open.
+std::FILE* open_for_reading(const char* path);
+
+// Whether both paths name one and the same regular file (the same device
+// and inode, however each is spelt); false when either is no regular file.
+bool same_regular_file(const char* a, const char* b);
+
 // Follows a chain of symbolic links to its end, which may not exist yet;
 // false when the chain is too long or a name too long for PATH_SIZE.
 bool resolve_links(const char* path, char* end);
@@ -48,12 +63,6 @@ struct file_attributes {
 
 file_attributes attributes_of(const char* path);
 
-// Gives the file at `path` the permission bits of `old` without the
-// set-user-ID and set-group-ID bits, and its owner and group; when `old` is
-// not known, the bits of a new file under the umask.
-enum class attributes_result { given, owner_refused, failed };
-attributes_result give_attributes(const char* path, const file_attributes& old);
-
 // A new file of the program's own, with a unique short name, that only its
 // owner may read. From its creation until remove_temp_file or
 // keep_temp_file it is on the clean-up list: a stopping signal (SIGHUP,
@@ -61,8 +70,11 @@ attributes_result give_attributes(const char* path, const file_attributes& old);
 // SIGXFSZ, SIGVTALRM, SIGPROF; on Windows SIGINT, SIGTERM, SIGBREAK) removes
 // it, in its folder even if that was renamed meanwhile, and then ends the
 // program by the same signal. A signal the caller ignores stays ignored.
+// The file is read and written only through the descriptor that created
+// it, never opened again by its name, which another user may have taken
+// over meanwhile in a folder they can write.
 struct temp_file {
-  std::FILE* stream;  // for writing, until the caller closes it; null once closed
+  std::FILE* stream;  // open for writing and reading until removed or kept; null when none
   int entry;          // its place on the clean-up list, -1 when it is on none
   char path[PATH_SIZE];
 };
@@ -77,13 +89,24 @@ bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& f
 // the clean-up list.
 void remove_temp_file(temp_file& file);
 
-// Takes the file off the clean-up list and leaves it where it is (renamed
-// over an output, or left for the user).
+// Closes the stream if it is still open, takes the file off the clean-up
+// list and leaves it where it is (renamed over an output, or left for the
+// user).
 void keep_temp_file(temp_file& file);
 
-// Opens a temporary file that is on the clean-up list for reading, where it
-// is now; null when that fails.
-std::FILE* open_temp_file_for_reading(const temp_file& file);
+// Gives the temporary file the permission bits of `old` without the
+// set-user-ID and set-group-ID bits, and its owner and group; when `old` is
+// not known, the bits of a new file under the umask.
+enum class attributes_result { given, owner_refused, failed };
+attributes_result give_attributes(temp_file& file, const file_attributes& old);
+
+// Flushes what was written to the file; true when every write to it
+// succeeded. The file stays open.
+bool flush_temp_file(temp_file& file);
+
+// A new stream that reads the whole file from its start, through a copy of
+// its own descriptor; null when that fails. The caller closes it.
+std::FILE* read_temp_file(temp_file& file);
 
 // While held, the stopping signals wait; the last release lets a waiting
 // one act. Holds nest.
@@ -96,24 +119,46 @@ void release_interrupts();
 enum class rename_result { done, refused, failed };
 rename_result rename_over(const char* from, const char* to);
 
-// Copies the whole file `from`, byte for byte, to the path `to`, opened for
-// writing (created or emptied), or to the open descriptor `fd` as the
+// Copies the whole temporary file, byte for byte, to the path `to`, opened
+// for writing (created or emptied), or to the open descriptor `fd` as the
 // caller opened it.
 enum class copy_result { done, open_failed, read_failed, write_failed };
-copy_result copy_file(const char* from, const char* to);
-copy_result copy_file_to_descriptor(const char* from, int fd);
+copy_result copy_temp_file(temp_file& from, const char* to);
+copy_result copy_temp_file_to_descriptor(temp_file& from, int fd);
 
-// A file rewritten in place: open for writing (created if it is missing)
-// and locked, so that a second run that rewrites the same file waits in
-// lock_for_rewrite until the first one closes it. The rewrite goes through
+// A file rewritten in place, open for writing (and for reading where its
+// permissions allow) and locked, so that a second run that rewrites the
+// same file waits until the first one closes it. The rewrite goes through
 // the locked descriptor or handle.
 struct locked_file {
-  std::intptr_t handle;
+  std::intptr_t handle;  // -1 (INVALID_HANDLE_VALUE) when none is open
 };
-copy_result lock_for_rewrite(const char* path, locked_file& file);  // done or open_failed
+constexpr std::intptr_t NO_HANDLE = -1;
 
-// Empties the file and copies the whole file `from` into it.
-copy_result rewrite_locked(locked_file& file, const char* from);
+// Opens the file at `path` for a rewrite, created if it is missing when
+// `create`; false when it cannot be opened (errno, or the last error, says
+// why). It is not locked yet.
+bool open_for_rewrite(const char* path, bool create, locked_file& file);
+
+// Locks an opened file against a second rewrite. Waits at most `wait_ms`
+// milliseconds (without end when it is negative) and returns false when the
+// lock is still held by another. A file system without locks counts as
+// locked.
+bool lock_for_rewrite(locked_file& file, int wait_ms);
+
+// Whether `path` still names the locked file, and not one renamed over it
+// since it was opened.
+bool names_locked_file(const locked_file& file, const char* path);
+
+// A new stream that reads the locked file from its start (a template that
+// is also the output); null when that fails. The caller closes it.
+std::FILE* read_locked_file(locked_file& file);
+
+// Empties the locked file and copies the whole temporary file into it.
+copy_result rewrite_locked(locked_file& file, temp_file& from);
+
+// Copies the locked file's whole text into the temporary file.
+copy_result copy_locked_file(locked_file& from, temp_file& to);
 
 // Closes the file, which ends the lock; false when closing it failed.
 bool unlock_and_close(locked_file& file);
@@ -135,6 +180,16 @@ long long read_stream(std::FILE* stream, void* buffer, std::size_t size);
 // (POSIX: another device or inode; Windows: another file, or not both
 // consoles), so that a line written to both is not seen twice.
 bool standard_error_is_separate();
+
+// Whether standard error is the same open file as the output at
+// `output_path` (standard output when it is null) and that file is no
+// terminal: a warning written there would land in the output.
+bool standard_error_is_output(const char* output_path);
+
+// Writes the bytes to the descriptor in one call where the system takes
+// them at once (a line of a message, so that lines of programs that share
+// a log never mix); false when the write failed.
+bool write_to_descriptor(int fd, const char* bytes, std::size_t length);
 
 // Asks for a pipe buffer of `bytes` when `stream` is a pipe and the system
 // allows it; fewer system calls per byte. Does nothing otherwise.

@@ -80,10 +80,12 @@ bool same_folder(const struct stat& folder, const char* other) {
   return stat(other, &facts) == 0 && facts.st_dev == folder.st_dev && facts.st_ino == folder.st_ino;
 }
 
+
 // The number of the process's own descriptor that `path` names, else -1:
 // "/dev/stdin", "/dev/stdout", "/dev/stderr" and "/dev/fd/N" by name, and
-// N in a folder that is the process's /proc/self/fd or /proc/thread-self/fd
-// (also as /proc/<pid>/fd or /proc/<pid>/task/<tid>/fd).
+// N in a folder that is, once links are followed, the process's
+// /proc/self/fd or /proc/thread-self/fd (also as /proc/<pid>/fd,
+// /proc/<pid>/task/<tid>/fd or /dev/fd/../fd).
 int descriptor_named(const char* path) {
   if (std::strlen(path) >= PATH_SIZE) return -1;
   char clean[PATH_SIZE];
@@ -91,7 +93,8 @@ int descriptor_named(const char* path) {
   if (std::strcmp(clean, "/dev/stdin") == 0) return 0;
   if (std::strcmp(clean, "/dev/stdout") == 0) return 1;
   if (std::strcmp(clean, "/dev/stderr") == 0) return 2;
-  if (std::strncmp(clean, "/dev/fd/", 8) == 0) return small_number(clean + 8);
+  if (std::strncmp(clean, "/dev/fd/", 8) == 0 && small_number(clean + 8) >= 0)
+    return small_number(clean + 8);
   char* slash = std::strrchr(clean, '/');
   if (slash == nullptr || slash == clean || small_number(slash + 1) < 0) return -1;
   *slash = '\0';
@@ -100,6 +103,18 @@ int descriptor_named(const char* path) {
   if (!same_folder(folder, "/proc/self/fd") && !same_folder(folder, "/proc/thread-self/fd"))
     return -1;
   return small_number(slash + 1);
+}
+
+// Whether the descriptor is open as the caller handed it over. The null
+// device that guard_standard_descriptors put on a closed standard
+// descriptor is marked close-on-exec, which no inherited descriptor can be.
+bool descriptor_is_open(int fd) {
+  int flags = fcntl(fd, F_GETFD);
+  return flags != -1 && !(fd <= 2 && (flags & FD_CLOEXEC) != 0);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool write_all(int fd, const char* bytes, std::size_t length) {
@@ -113,7 +128,9 @@ bool write_all(int fd, const char* bytes, std::size_t length) {
   return true;
 }
 
+// Copies everything of `from` from its start, where it is a file.
 copy_result copy_between(int from, int to) {
+  lseek(from, 0, SEEK_SET);  // a pipe or device has no start to go back to
   for (;;) {
     ssize_t got = read(from, copy_block, COPY_BLOCK_SIZE);
     if (got < 0 && errno == EINTR) continue;
@@ -199,7 +216,7 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
   if (fd >= 0) {
     const char* name = file.path + std::strlen(folder);
     file.entry = add_to_cleanup_list(folder_fd, name);
-    file.stream = file.entry < 0 ? nullptr : fdopen(fd, text ? "w" : "wb");
+    file.stream = file.entry < 0 ? nullptr : fdopen(fd, text ? "w+" : "w+b");
     if (file.stream == nullptr) {
       close(fd);
       unlinkat(folder_fd, name, 0);
@@ -212,6 +229,31 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
 }
 
 }  // namespace
+
+void guard_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is `fd`; the root folder stands in where
+    // there is no /dev (an empty root).
+    int mode = (fd == 0 ? O_WRONLY : O_RDONLY) | O_CLOEXEC;
+    if (open("/dev/null", mode) < 0) open("/", O_RDONLY | O_CLOEXEC);
+  }
+}
+
+std::FILE* open_for_reading(const char* path) {
+  int named = descriptor_named(path);
+  if (named >= 0 && !descriptor_is_open(named)) {
+    errno = EBADF;
+    return nullptr;
+  }
+  return std::fopen(path, "rb");
+}
+
+bool same_regular_file(const char* a, const char* b) {
+  struct stat first, second;
+  return stat(a, &first) == 0 && stat(b, &second) == 0 && S_ISREG(first.st_mode) &&
+         S_ISREG(second.st_mode) && same_file(first, second);
+}
 
 bool resolve_links(const char* path, char* end) {
   if (std::strlen(path) >= PATH_SIZE) return false;
@@ -242,7 +284,7 @@ path_facts look_at(const char* path) {
   int named = descriptor_named(path);
   if (named >= 0) {
     facts.kind = path_kind::descriptor;
-    facts.descriptor = fcntl(named, F_GETFD) == -1 ? -1 : named;
+    facts.descriptor = descriptor_is_open(named) ? named : -1;
     return facts;
   }
   struct stat status;
@@ -274,18 +316,40 @@ bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& f
 }
 
 void remove_temp_file(temp_file& file) {
-  if (file.stream != nullptr) std::fclose(file.stream);
-  file.stream = nullptr;
   if (file.entry >= 0) unlinkat(cleanup_list[file.entry].folder, cleanup_list[file.entry].name, 0);
   keep_temp_file(file);
 }
 
 void keep_temp_file(temp_file& file) {
+  if (file.stream != nullptr) std::fclose(file.stream);
+  file.stream = nullptr;
   if (file.entry < 0) return;
   cleanup_entry& entry = cleanup_list[file.entry];
   entry.in_use = 0;
   close(entry.folder);
   file.entry = -1;
+}
+
+bool flush_temp_file(temp_file& file) {
+  return std::fflush(file.stream) == 0 && !std::ferror(file.stream);
+}
+
+namespace {
+
+// A stream reading the file of `fd` from its start, through a copy of the
+// descriptor; null when that fails.
+std::FILE* reading_stream(int fd) {
+  int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) return nullptr;
+  std::FILE* stream = lseek(copy, 0, SEEK_SET) == 0 ? fdopen(copy, "rb") : nullptr;
+  if (stream == nullptr) close(copy);
+  return stream;
+}
+
+}  // namespace
+
+std::FILE* read_temp_file(temp_file& file) {
+  return flush_temp_file(file) ? reading_stream(fileno(file.stream)) : nullptr;
 }
 
 void hold_interrupts() {
@@ -296,43 +360,28 @@ void release_interrupts() {
   if (--hold_depth == 0) change_interrupt_mask(SIG_UNBLOCK);
 }
 
-std::FILE* open_temp_file_for_reading(const temp_file& file) {
-  const cleanup_entry& entry = cleanup_list[file.entry];
-  int fd = openat(entry.folder, entry.name, O_RDONLY | O_CLOEXEC);
-  std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "rb");
-  if (stream == nullptr && fd >= 0) close(fd);
-  return stream;
-}
-
 file_attributes attributes_of(const char* path) {
   struct stat status;
   if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return {false, 0, 0, 0};
   return {true, unsigned(status.st_mode & 07777), status.st_uid, status.st_gid};
 }
 
-attributes_result give_attributes(const char* path, const file_attributes& old) {
-  int fd = open(path, O_RDONLY | O_NOFOLLOW);
-  if (fd < 0) return attributes_result::failed;
-  attributes_result result = attributes_result::given;
+attributes_result give_attributes(temp_file& file, const file_attributes& old) {
+  int fd = fileno(file.stream);
   mode_t mode;
   if (old.known) {
     struct stat now;
-    if (fstat(fd, &now) != 0) {
-      result = attributes_result::failed;
-    } else if ((now.st_uid != uid_t(old.owner) || now.st_gid != gid_t(old.group)) &&
-               fchown(fd, uid_t(old.owner), gid_t(old.group)) != 0) {
-      result = attributes_result::owner_refused;
-    }
+    if (fstat(fd, &now) != 0) return attributes_result::failed;
+    if ((now.st_uid != uid_t(old.owner) || now.st_gid != gid_t(old.group)) &&
+        fchown(fd, uid_t(old.owner), gid_t(old.group)) != 0)
+      return attributes_result::owner_refused;
     mode = mode_t(old.mode) & ~mode_t(S_ISUID | S_ISGID);
   } else {
     mode_t mask = umask(0);
     umask(mask);
     mode = 0666 & ~mask;
   }
-  if (result == attributes_result::given && fchmod(fd, mode) != 0)
-    result = attributes_result::failed;
-  close(fd);
-  return result;
+  return fchmod(fd, mode) == 0 ? attributes_result::given : attributes_result::failed;
 }
 
 rename_result rename_over(const char* from, const char* to) {
@@ -342,7 +391,6 @@ rename_result rename_over(const char* from, const char* to) {
     case EBUSY:  // a mount point
     case EPERM:  // a sticky folder, or a file that may be written but not replaced
     case EACCES:
-    case ENOENT:  // no folder entry to rename to
     case EISDIR:
     case ENOTDIR:
       return rename_result::refused;
@@ -351,52 +399,72 @@ rename_result rename_over(const char* from, const char* to) {
   }
 }
 
-copy_result copy_file(const char* from, const char* to) {
-  int in = open(from, O_RDONLY);
-  if (in < 0) return copy_result::read_failed;
-  int out = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
-  if (out < 0) {
-    close(in);
-    return copy_result::open_failed;
-  }
-  copy_result result = copy_between(in, out);
-  close(in);
+copy_result copy_temp_file(temp_file& from, const char* to) {
+  if (!flush_temp_file(from)) return copy_result::read_failed;
+  int out = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (out < 0) return copy_result::open_failed;
+  copy_result result = copy_between(fileno(from.stream), out);
   if (close(out) != 0 && result == copy_result::done) result = copy_result::write_failed;
   return result;
 }
 
-copy_result lock_for_rewrite(const char* path, locked_file& file) {
-  file.handle = open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  if (file.handle < 0) return copy_result::open_failed;
-  // A file system without locks rewrites unlocked, as before there were any.
-  while (flock(int(file.handle), LOCK_EX) != 0 && errno == EINTR) {
-  }
-  return copy_result::done;
+copy_result copy_temp_file_to_descriptor(temp_file& from, int fd) {
+  if (!flush_temp_file(from)) return copy_result::read_failed;
+  return copy_between(fileno(from.stream), fd);
 }
 
-copy_result rewrite_locked(locked_file& file, const char* from) {
-  int in = open(from, O_RDONLY);
-  if (in < 0) return copy_result::read_failed;
+bool open_for_rewrite(const char* path, bool create, locked_file& file) {
+  const int common = O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
+  // Reading serves a template that is also the output, and the kept copy
+  // of the old text; a file that only allows writing is still rewritten.
+  int fd = open(path, O_RDWR | common, 0666);
+  if (fd < 0 && errno == EACCES) fd = open(path, O_WRONLY | common, 0666);
+  if (fd < 0 && errno == EACCES) fd = open(path, O_RDONLY | common, 0666);
+  file.handle = fd;
+  return fd >= 0;
+}
+
+bool lock_for_rewrite(locked_file& file, int wait_ms) {
+  constexpr int POLL_MS = 20;
+  const int fd = int(file.handle);
+  for (int waited = 0;;) {
+    int how = wait_ms < 0 ? LOCK_EX : LOCK_EX | LOCK_NB;
+    if (flock(fd, how) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;  // no locks on this file system: rewritten unlocked
+    if (waited >= wait_ms) return false;
+    usleep(POLL_MS * 1000);
+    waited += POLL_MS;
+  }
+}
+
+bool names_locked_file(const locked_file& file, const char* path) {
+  struct stat held, named;
+  return fstat(int(file.handle), &held) == 0 && stat(path, &named) == 0 && same_file(held, named);
+}
+
+std::FILE* read_locked_file(locked_file& file) {
+  int flags = fcntl(int(file.handle), F_GETFL);
+  if (flags == -1 || (flags & O_ACCMODE) == O_WRONLY) return nullptr;
+  return reading_stream(int(file.handle));
+}
+
+copy_result rewrite_locked(locked_file& file, temp_file& from) {
+  if (!flush_temp_file(from)) return copy_result::read_failed;
   int out = int(file.handle);
-  copy_result result = ftruncate(out, 0) == 0 && lseek(out, 0, SEEK_SET) == 0
-                           ? copy_between(in, out)
-                           : copy_result::write_failed;
-  close(in);
-  return result;
+  if (ftruncate(out, 0) != 0 || lseek(out, 0, SEEK_SET) != 0) return copy_result::write_failed;
+  return copy_between(fileno(from.stream), out);
+}
+
+copy_result copy_locked_file(locked_file& from, temp_file& to) {
+  if (!flush_temp_file(to)) return copy_result::write_failed;
+  return copy_between(int(from.handle), fileno(to.stream));
 }
 
 bool unlock_and_close(locked_file& file) {
   bool closed = close(int(file.handle)) == 0;  // the lock goes with its descriptor
-  file.handle = -1;
+  file.handle = NO_HANDLE;
   return closed;
-}
-
-copy_result copy_file_to_descriptor(const char* from, int fd) {
-  int in = open(from, O_RDONLY);
-  if (in < 0) return copy_result::read_failed;
-  copy_result result = copy_between(in, fd);
-  close(in);
-  return result;
 }
 
 bool regular_stream(std::FILE* stream, std::uint64_t* size) {
@@ -435,7 +503,23 @@ void enlarge_pipe(std::FILE* stream, std::size_t bytes) {
 
 bool standard_error_is_separate() {
   struct stat error, output;
-  if (fstat(2, &error) != 0) return false;
-  if (fstat(1, &output) != 0) return true;
-  return error.st_dev != output.st_dev || error.st_ino != output.st_ino;
+  if (!descriptor_is_open(2) || fstat(2, &error) != 0) return false;
+  if (!descriptor_is_open(1) || fstat(1, &output) != 0) return true;
+  return !same_file(error, output);
+}
+
+bool standard_error_is_output(const char* output_path) {
+  struct stat error, output;
+  if (!descriptor_is_open(2) || fstat(2, &error) != 0 || isatty(2)) return false;
+  int named = output_path == nullptr ? 1 : descriptor_named(output_path);
+  if (named >= 0) {
+    if (!descriptor_is_open(named) || fstat(named, &output) != 0) return false;
+  } else if (stat(output_path, &output) != 0) {
+    return false;
+  }
+  return same_file(error, output);
+}
+
+bool write_to_descriptor(int fd, const char* bytes, std::size_t length) {
+  return write_all(fd, bytes, length);
 }

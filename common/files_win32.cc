@@ -59,8 +59,18 @@ bool empty_file(HANDLE file) {
   return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-// Copies all of `in` to `out`.
+HANDLE handle_of(std::FILE* stream) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+bool rewind_handle(HANDLE file) {
+  LARGE_INTEGER start = {};
+  return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+}
+
+// Copies all of `in`, from its start, to `out`.
 copy_result copy_between(HANDLE in, HANDLE out) {
+  if (!rewind_handle(in)) return copy_result::read_failed;
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(in, copy_block, COPY_BLOCK_SIZE, &got, nullptr)) return copy_result::read_failed;
@@ -132,9 +142,41 @@ int add_to_cleanup_list(const char* path) {
 // A stream for the new file's handle, or null after closing it.
 std::FILE* stream_of(HANDLE file, bool text) {
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), text ? _O_TEXT : _O_BINARY);
-  std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, text ? "w" : "wb");
+  std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, text ? "w+" : "w+b");
   if (stream == nullptr) fd < 0 ? CloseHandle(file) : _close(fd);
   return stream;
+}
+
+// A stream reading the file of `file` from its start, through a copy of
+// the handle; null when that fails.
+std::FILE* reading_stream(HANDLE file) {
+  HANDLE process = GetCurrentProcess(), copy;
+  if (!DuplicateHandle(process, file, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    return nullptr;
+  int fd = rewind_handle(copy) ? _open_osfhandle(reinterpret_cast<intptr_t>(copy),
+                                                 _O_BINARY | _O_RDONLY)
+                               : -1;
+  std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, "rb");
+  if (stream == nullptr) fd < 0 ? CloseHandle(copy) : _close(fd);
+  return stream;
+}
+
+bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// What the file at `path` is, for comparing files; false when it cannot be
+// looked at or is no file on a disk.
+bool disk_file_information(const char* path, BY_HANDLE_FILE_INFORMATION& information) {
+  HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool known = GetFileType(file) == FILE_TYPE_DISK &&
+               GetFileInformationByHandle(file, &information) &&
+               (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  CloseHandle(file);
+  return known;
 }
 
 // Makes the file in `folder` (empty or ending in a separator) under a name
@@ -170,6 +212,19 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
 }
 
 }  // namespace
+
+void guard_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (_get_osfhandle(fd) < 0) _open("NUL", fd == 0 ? _O_WRONLY : _O_RDONLY);
+}
+
+std::FILE* open_for_reading(const char* path) { return std::fopen(path, "rb"); }
+
+bool same_regular_file(const char* a, const char* b) {
+  BY_HANDLE_FILE_INFORMATION first, second;
+  return disk_file_information(a, first) && disk_file_information(b, second) &&
+         same_file(first, second);
+}
 
 bool resolve_links(const char* path, char* end) {
   if (std::strlen(path) >= PATH_SIZE) return false;
@@ -220,6 +275,8 @@ void remove_temp_file(temp_file& file) {
 }
 
 void keep_temp_file(temp_file& file) {
+  if (file.stream != nullptr) std::fclose(file.stream);
+  file.stream = nullptr;
   if (file.entry < 0) return;
   cleanup_entry& entry = cleanup_list[file.entry];
   entry.in_use = 0;
@@ -227,14 +284,12 @@ void keep_temp_file(temp_file& file) {
   file.entry = -1;
 }
 
-std::FILE* open_temp_file_for_reading(const temp_file& file) {
-  HANDLE handle =
-      CreateFileA(file.path, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_RDONLY);
-  std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, "rb");
-  if (stream == nullptr) fd < 0 ? CloseHandle(handle) : _close(fd);
-  return stream;
+bool flush_temp_file(temp_file& file) {
+  return std::fflush(file.stream) == 0 && !std::ferror(file.stream);
+}
+
+std::FILE* read_temp_file(temp_file& file) {
+  return flush_temp_file(file) ? reading_stream(handle_of(file.stream)) : nullptr;
 }
 
 void hold_interrupts() { hold_depth = hold_depth + 1; }
@@ -247,7 +302,7 @@ void release_interrupts() {
 file_attributes attributes_of(const char*) { return {false, 0, 0, 0}; }
 
 // Windows keeps no owner or permission bits of the POSIX kind to carry over.
-attributes_result give_attributes(const char*, const file_attributes&) {
+attributes_result give_attributes(temp_file&, const file_attributes&) {
   return attributes_result::given;
 }
 
@@ -259,42 +314,69 @@ rename_result rename_over(const char* from, const char* to) {
   return rename_result::refused;
 }
 
-// No path names a descriptor on Windows.
-copy_result copy_file_to_descriptor(const char*, int) { return copy_result::open_failed; }
-
-copy_result copy_file(const char* from, const char* to) {
-  HANDLE in = CreateFileA(from, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (in == INVALID_HANDLE_VALUE) return copy_result::read_failed;
+copy_result copy_temp_file(temp_file& from, const char* to) {
+  if (!flush_temp_file(from)) return copy_result::read_failed;
   HANDLE out = open_for_writing(to);
   if (out == INVALID_HANDLE_VALUE || !empty_file(out)) {
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    CloseHandle(in);
     return copy_result::open_failed;
   }
-  copy_result result = copy_between(in, out);
-  CloseHandle(in);
+  copy_result result = copy_between(handle_of(from.stream), out);
   if (!CloseHandle(out) && result == copy_result::done) result = copy_result::write_failed;
   return result;
 }
 
-copy_result lock_for_rewrite(const char* path, locked_file& file) {
-  HANDLE handle = open_for_writing(path);
+// No path names a descriptor on Windows.
+copy_result copy_temp_file_to_descriptor(temp_file&, int) { return copy_result::open_failed; }
+
+bool open_for_rewrite(const char* path, bool create, locked_file& file) {
+  const DWORD disposition = create ? OPEN_ALWAYS : OPEN_EXISTING;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  // Reading serves a template that is also the output, and the kept copy
+  // of the old text; a file that only allows writing is still rewritten.
+  for (DWORD access : {GENERIC_READ | GENERIC_WRITE, DWORD(GENERIC_WRITE), DWORD(GENERIC_READ)}) {
+    handle = CreateFileA(path, access, SHARE_ALL, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+  }
   file.handle = reinterpret_cast<std::intptr_t>(handle);
-  if (handle == INVALID_HANDLE_VALUE) return copy_result::open_failed;
-  OVERLAPPED at = {};
-  at.Offset = REWRITE_LOCK_LOW;
-  at.OffsetHigh = REWRITE_LOCK_HIGH;
-  LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at);  // waits for another rewrite
-  return copy_result::done;
+  return handle != INVALID_HANDLE_VALUE;
 }
 
-copy_result rewrite_locked(locked_file& file, const char* from) {
-  HANDLE in = CreateFileA(from, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (in == INVALID_HANDLE_VALUE) return copy_result::read_failed;
+bool lock_for_rewrite(locked_file& file, int wait_ms) {
+  constexpr DWORD POLL_MS = 20;
+  HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
+  DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait_ms < 0 ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+  for (int waited = 0;; waited += int(POLL_MS)) {
+    OVERLAPPED at = {};
+    at.Offset = REWRITE_LOCK_LOW;
+    at.OffsetHigh = REWRITE_LOCK_HIGH;
+    if (LockFileEx(handle, flags, 0, 1, 0, &at)) return true;
+    if (GetLastError() != ERROR_LOCK_VIOLATION) return true;  // no locks here: rewritten unlocked
+    if (waited >= wait_ms) return false;
+    Sleep(POLL_MS);
+  }
+}
+
+bool names_locked_file(const locked_file& file, const char* path) {
+  BY_HANDLE_FILE_INFORMATION held, named;
+  return GetFileInformationByHandle(reinterpret_cast<HANDLE>(file.handle), &held) &&
+         disk_file_information(path, named) && same_file(held, named);
+}
+
+std::FILE* read_locked_file(locked_file& file) {
+  return reading_stream(reinterpret_cast<HANDLE>(file.handle));
+}
+
+copy_result rewrite_locked(locked_file& file, temp_file& from) {
+  if (!flush_temp_file(from)) return copy_result::read_failed;
   HANDLE out = reinterpret_cast<HANDLE>(file.handle);
-  copy_result result = empty_file(out) ? copy_between(in, out) : copy_result::write_failed;
-  CloseHandle(in);
-  return result;
+  return empty_file(out) ? copy_between(handle_of(from.stream), out) : copy_result::write_failed;
+}
+
+copy_result copy_locked_file(locked_file& from, temp_file& to) {
+  if (!flush_temp_file(to)) return copy_result::write_failed;
+  return copy_between(reinterpret_cast<HANDLE>(from.handle), handle_of(to.stream));
 }
 
 bool unlock_and_close(locked_file& file) {
@@ -304,7 +386,7 @@ bool unlock_and_close(locked_file& file) {
 }
 
 bool regular_stream(std::FILE* stream, std::uint64_t* size) {
-  HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  HANDLE file = handle_of(stream);
   LARGE_INTEGER length;
   if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK ||
       !GetFileSizeEx(file, &length))
@@ -317,7 +399,7 @@ namespace {
 
 // One ReadFile call, at `at` or, when it is null, where the file stands.
 long long read_once(std::FILE* stream, OVERLAPPED* at, void* buffer, std::size_t size) {
-  HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  HANDLE file = handle_of(stream);
   DWORD wanted = size > COPY_BLOCK_SIZE ? COPY_BLOCK_SIZE : DWORD(size);
   DWORD got = 0;
   if (ReadFile(file, buffer, wanted, &got, at)) return got;
@@ -353,6 +435,28 @@ bool standard_error_is_separate() {
   BY_HANDLE_FILE_INFORMATION a, b;
   if (!GetFileInformationByHandle(error, &a) || !GetFileInformationByHandle(output, &b))
     return true;
-  return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
-         a.nFileIndexLow != b.nFileIndexLow;
+  return !same_file(a, b);
+}
+
+bool standard_error_is_output(const char* output_path) {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode;
+  if (error == nullptr || error == INVALID_HANDLE_VALUE || GetConsoleMode(error, &mode))
+    return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  if (!GetFileInformationByHandle(error, &a)) return false;
+  if (output_path != nullptr) return disk_file_information(output_path, b) && same_file(a, b);
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  return output != nullptr && output != INVALID_HANDLE_VALUE &&
+         GetFileInformationByHandle(output, &b) && same_file(a, b);
+}
+
+bool write_to_descriptor(int fd, const char* bytes, std::size_t length) {
+  while (length != 0) {
+    int done = _write(fd, bytes, unsigned(length));
+    if (done <= 0) return false;
+    bytes += done;
+    length -= std::size_t(done);
+  }
+  return true;
 }

@@ -33,3 +33,17 @@ std::size_t read_line(line_reader& reader, char* line, std::size_t capacity) {
   }
   return length;
 }
+
+std::size_t read_line_part(line_reader& reader, const char** part, bool* line_feed) {
+  *part = reader.block + reader.at;
+  *line_feed = false;
+  if (!fill_block(reader)) return 0;
+  const char* start = reader.block + reader.at;
+  const std::size_t left = reader.end - reader.at;
+  const char* found = static_cast<const char*>(std::memchr(start, '\n', left));
+  std::size_t length = found != nullptr ? std::size_t(found - start) : left;
+  reader.at += found != nullptr ? length + 1 : length;
+  *line_feed = found != nullptr;
+  *part = start;
+  return length;
+}

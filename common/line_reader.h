@@ -25,3 +25,11 @@ bool fill_block(line_reader& reader);
 // most `capacity` of them; returns how many, 0 at the end of the input. A
 // longer line goes on in the next call.
 std::size_t read_line(line_reader& reader, char* line, std::size_t capacity);
+
+// The next part of a line whose start read_line took without its line
+// feed: the bytes up to the line feed or to the end of the block, as a view
+// into the block that stays valid until the next call. Returns their count
+// and sets `line_feed` once the line feed was taken (it is in no part); 0
+// without a line feed at the end of the input. A line of any length goes
+// through in parts this way.
+std::size_t read_line_part(line_reader& reader, const char** part, bool* line_feed);

@@ -1,5 +1,7 @@
 #include "common/output.h"
 
+#include "common/message.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +10,7 @@ int finish_standard_output() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
-  std::fprintf(stderr, "Error:  cannot write standard output (%s).\n", reason);
+  say_on_standard_error("Error:  cannot write standard output (%s).", reason);
   return 1;
 }
 

@@ -30,3 +30,20 @@ long long decimal_prefix(const char* text, long long limit, const char** end) {
   *end = at;
   return negative ? -value : value;
 }
+
+bool is_utf16(const char* text, std::size_t length) {
+  if (length < 2) return false;
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  const unsigned char second = static_cast<unsigned char>(text[1]);
+  if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) return true;
+  bool zero_in_odd_places = true, zero_in_even_places = true, all_zero = true;
+  for (std::size_t i = 0; i < length; ++i) {
+    const bool zero = text[i] == '\0';
+    if (i % 2 == 0)
+      zero_in_even_places &= zero;
+    else
+      zero_in_odd_places &= zero;
+    all_zero &= zero;
+  }
+  return !all_zero && (zero_in_odd_places || zero_in_even_places);
+}

@@ -3,6 +3,7 @@
 
 #include "common/ascii.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Most digits to_binary writes; its buffer needs one byte more.
@@ -21,3 +22,9 @@ void trim_trailing(char* text);
 // for INT_MAX) so that no text can overflow. `*end` is set after the
 // digits, or to `text` when there are none (the value is then 0).
 long long decimal_prefix(const char* text, long long limit, const char** end);
+
+// Whether the first line of a text, `length` bytes of `text` without its
+// line end, shows UTF-16: it starts with a byte-order mark of UTF-16, or it
+// holds two bytes or more, not all of them zero, with a zero in every
+// odd-numbered or in every even-numbered place.
+bool is_utf16(const char* text, std::size_t length);

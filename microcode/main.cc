@@ -17,6 +17,7 @@
 constexpr const char* USAGE = "Usage:\n   kelbro <infile>";
 
 int main(int argc, char** argv) {
+  guard_standard_descriptors();
   if (argc != 2) return exit_status(report_line("%s", USAGE));
   if (print_help_or_version(argv[1], "kelbro_verilog", USAGE)) return exit_status(0);
   static microcode_table table;
@@ -32,7 +33,6 @@ int main(int argc, char** argv) {
   write_verilog(table, catalogue, verilog);
   write_summary(table, catalogue, stdout);
   if (finish_standard_output() != 0) return 1;
-  // Warnings come once the Verilog is complete, and never into it.
-  if (standard_error_is_separate()) write_warnings(table, catalogue);
+  write_warnings(table, catalogue);  // once the Verilog is complete
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "microcode/table.h"
 
+#include "common/files.h"
 #include "common/line_reader.h"
 #include "common/message.h"
 #include "common/text.h"
@@ -104,19 +105,6 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
   }
 }
 
-// Whether the first line of a table, `length` bytes of `text`, is UTF-16:
-// it starts with a byte-order mark of UTF-16, or it holds two bytes or more
-// with a zero in every odd-numbered or in every even-numbered place.
-bool is_utf16(const char* text, std::size_t length) {
-  if (length < 2) return false;
-  const unsigned char first = static_cast<unsigned char>(text[0]);
-  const unsigned char second = static_cast<unsigned char>(text[1]);
-  if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) return true;
-  bool zero_in_odd_places = true, zero_in_even_places = true;
-  for (std::size_t i = 0; i < length; ++i)
-    (i % 2 == 0 ? zero_in_odd_places : zero_in_even_places) &= text[i] == '\0';
-  return zero_in_odd_places || zero_in_even_places;
-}
 
 // Puts the physical line into `row_line`: a long line without its empty
 // trailing cells, if that makes it fit. A line end counts as one character
@@ -125,6 +113,8 @@ int fit_line(const physical_line& line, const char* text, char* row_line, std::s
              int line_number) {
   if (line_number == 1 && is_utf16(text, line.length))
     return report_error("line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".");
+  if (std::memchr(text, '\0', line.length) != nullptr)
+    return report_error("line %d: the line holds a zero byte.", line_number);
   if (line.too_long)
     return report_error("line %d: the line is longer than %zu characters, more than %d.",
                         line_number, PHYSICAL_LINE_SIZE, LINE_SIZE - 1);
@@ -136,8 +126,6 @@ int fit_line(const physical_line& line, const char* text, char* row_line, std::s
       return report_error("line %d: the line is %zu characters long, more than %d.", line_number,
                           line.length + line_end, LINE_SIZE - 1);
   }
-  if (std::memchr(text, '\0', content) != nullptr)
-    return report_error("line %d: the line holds a zero byte.", line_number);
   std::memcpy(row_line, text, content);
   row_line[content] = '\0';
   *stored = content;
@@ -270,7 +258,7 @@ int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
 
 int read_table(const char* path, microcode_table& table) {
   table.row_count = 0;
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = open_for_reading(path);
   if (file == nullptr) return report_line("Error opening file.");
   int result = read_table_file(file, path, table);
   std::fclose(file);

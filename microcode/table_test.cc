@@ -339,7 +339,8 @@ TEST(ReadTable, LineLengthsUpToTheReadLimit) {
 }
 
 // UTF-16 is told by its byte-order mark or by the zeros of its first line,
-// before that line's length or zero bytes are looked at.
+// before that line's zero bytes and then its length are looked at; a line
+// of zeros only (a zero-filled file, /dev/zero) is no UTF-16.
 TEST(ReadTable, UTF16TextIsNamed) {
   const std::string utf16 =
       "Error:  line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".\n";
@@ -353,7 +354,9 @@ TEST(ReadTable, UTF16TextIsNamed) {
       {std::string("M\0,\0S\0\r\0\n\0", 10), utf16},
       {std::string("\0M\0,\0S\0\n", 8), utf16},
       {std::string("a\0", 2), utf16},
-      {std::string(PHYSICAL_LINE_SIZE + 5, '\0'), utf16},
+      {std::string(PHYSICAL_LINE_SIZE + 5, '\0'), zero},
+      {std::string("\0\0\n", 3), zero},
+      {std::string(600, 'a') + std::string("\0", 1), zero},
       {std::string("ab\0\n", 4), zero},
       {std::string("a\0bc\n", 5), zero},
       {std::string("h\nM\0,\0\n", 7), "Error:  line 2: the line holds a zero byte.\n"},

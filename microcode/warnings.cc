@@ -12,7 +12,7 @@ constexpr std::size_t COLUMN_LIST_SIZE = 4 * MAXCOLUMNS;
 // The header's field list ends at its first empty column; named columns
 // right of it, before the flags column, are no fields.
 void warn_about_header(const microcode_table& table, int fields) {
-  if (fields == 0) report_warning("line 1: the header names no field.");
+  if (fields == 0) report_warning(nullptr, "line 1: the header names no field.");
   const int gap = field_column(fields);
   if (fields == MAXFIELDS || gap >= COL_FLAGS) return;
   char columns[COLUMN_LIST_SIZE] = "";
@@ -25,10 +25,10 @@ void warn_about_header(const microcode_table& table, int fields) {
     ++count;
   }
   if (count == 1)
-    report_warning("line 1: column %s is not a field: the field list ends at the empty column %d.",
+    report_warning(nullptr, "line 1: column %s is not a field: the field list ends at the empty column %d.",
                    columns, gap);
   else if (count > 1)
-    report_warning("line 1: columns %s are not fields: the field list ends at the empty column %d.",
+    report_warning(nullptr, "line 1: columns %s are not fields: the field list ends at the empty column %d.",
                    columns, gap);
 }
 
@@ -67,21 +67,21 @@ void write_warnings(const microcode_table& table, const field_catalogue& catalog
       group = r;
       int opcode = parse_opcode(find_cell(table, r, COL_OPCODE));
       if (opcode >= 0 && first_with_opcode[opcode] >= 0)
-        report_warning("line %d: opcode %02X of %s is also the opcode of line %d.", line_of(r),
+        report_warning(nullptr, "line %d: opcode %02X of %s is also the opcode of line %d.", line_of(r),
                        static_cast<unsigned>(opcode), shown(cell_text(table, r, COL_MNEMONIC)).text,
                        line_of(first_with_opcode[opcode]));
       else if (opcode >= 0)
         first_with_opcode[opcode] = r;
     } else if (has_mode_opcode_or_clocks(table, r)) {
       report_warning(
-          "line %d: a mode, opcode or clock count on a row without a mnemonic (a forgotten "
+          nullptr, "line %d: a mode, opcode or clock count on a row without a mnemonic (a forgotten "
           "mnemonic?).",
           line_of(r));
     }
     if (group < 0 || is_separator(table, r, fields)) continue;
     int earlier = earlier_step(table, fields, group, r);
     if (earlier >= 0)
-      report_warning("line %d: step %d of %s is given again (first in line %d).", line_of(r),
+      report_warning(nullptr, "line %d: step %d of %s is given again (first in line %d).", line_of(r),
                      step_of(table, r), shown(cell_text(table, group, COL_MNEMONIC)).text,
                      line_of(earlier));
   }

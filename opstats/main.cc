@@ -1,4 +1,5 @@
 // vistal: the share of each opcode in an execution log of the processor.
+#include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
 #include "opstats/report.h"
@@ -8,11 +9,12 @@
 constexpr const char* USAGE = "Usage:  vistal <filename>";
 
 int main(int argc, char** argv) {
+  guard_standard_descriptors();
   if (argc != 2) return exit_status(report_line("%s", USAGE));
   const char* path = argv[1];
   if (print_help_or_version(path, "vistal", USAGE)) return exit_status(0);
-  std::FILE* log = std::fopen(path, "rb");
-  if (log == nullptr) return exit_status(report_line("Error opening %s.", path));
+  std::FILE* log = open_for_reading(path);
+  if (log == nullptr) return exit_status(report_line("Error opening %s.", shown_name(path).text));
   static log_readers readers;
   opcode_tally tally;
   clear_tally(&tally);

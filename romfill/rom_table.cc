@@ -65,7 +65,8 @@ int check_settings(const rom_settings& settings) {
 // words than it could have.
 int report_too_many_words(const char* rom_path, std::uint64_t words, bool more, int address_bits) {
   return report_error(
-      "ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).", rom_path,
+      "ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).",
+      shown_name(rom_path).text,
       more ? "more than " : "", static_cast<unsigned long long>(words), address_bits,
       1ull << address_bits);
 }
@@ -216,20 +217,18 @@ int write_table(rom_image& image, line_layout& layout, const char* indentation, 
   return 0;
 }
 
-// Closes the spool of a streamed image, which is complete only when the
-// whole image reached it; an incomplete one goes.
+// Finishes the spool of a streamed image, which is complete only when the
+// whole image reached it; an incomplete one goes. A complete one stays open,
+// to be read again through its own descriptor.
 void finish_spool(rom_image& image, bool image_read) {
   if (image.spool.stream == nullptr) return;
-  bool written = close_stream(image.spool.stream);
-  image.spool.stream = nullptr;
-  image.spool_complete = image_read && written;
+  image.spool_complete = image_read && flush_temp_file(image.spool);
   if (!image.spool_complete) remove_temp_file(image.spool);
 }
 
 // Opens the image, or the copy of a stream that an earlier region read.
-std::FILE* open_image(const rom_image& image) {
-  return image.spool_complete ? open_temp_file_for_reading(image.spool)
-                              : std::fopen(image.path, "rb");
+std::FILE* open_image(rom_image& image) {
+  return image.spool_complete ? read_temp_file(image.spool) : open_for_reading(image.path);
 }
 
 }  // namespace
@@ -274,9 +273,9 @@ int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* ou
   if (image.streamed && !image.spool_complete)
     return report_error(
         "Can't read the ROM image '%s' again: its copy in the temporary folder could not be made.",
-        image.path);
+        shown_name(image.path).text);
   std::FILE* in = open_image(image);
-  if (in == nullptr) return report_error("Can't open '%s'.", image.path);
+  if (in == nullptr) return report_error("Can't open '%s'.", shown_name(image.path).text);
   std::uint64_t bytes;
   int result = 0;
   if (regular_stream(in, &bytes)) {

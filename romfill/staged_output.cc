@@ -1,7 +1,6 @@
 #include "romfill/staged_output.h"
 
 #include "common/message.h"
-#include "common/output.h"
 
 #include <cstring>
 
@@ -9,68 +8,89 @@ namespace {
 
 constexpr const char* STAGING_PREFIX = ".trelm-new-";
 constexpr const char* KEPT_COPY_PREFIX = ".trelm-old-";
+constexpr int QUIET_WAIT_MS = 1000;  // a lock held longer is said, once
+
+int report_opening(const char* path) {
+  return report_line("Error opening '%s'.", shown_name(path).text);
+}
 
 int report_copy_failure(copy_result result, const char* output_path) {
   switch (result) {
     case copy_result::done:
       return 0;
     case copy_result::open_failed:
-      return report_line("Error opening '%s'.", output_path);
+      return report_opening(output_path);
     case copy_result::read_failed:
       return report_error("Can't read temp file.");
     case copy_result::write_failed:
       break;
   }
-  return report_error("Can't write '%s'.", output_path);
+  return report_error("Can't write '%s'.", shown_name(output_path).text);
+}
+
+// Opens `path` for a rewrite and locks it, waiting as long as another
+// program holds the lock (a process the user can see and stop), and saying
+// so once when that takes more than a second. Stopping signals are not held
+// meanwhile, so a waiting run can still be stopped.
+bool open_and_lock(const char* path, bool create, const char* output_path, locked_file& lock) {
+  if (!open_for_rewrite(path, create, lock)) return false;
+  if (!lock_for_rewrite(lock, QUIET_WAIT_MS)) {
+    say_on_standard_error("trelm: waiting for another program's lock on '%s'.",
+                          shown_name(output_path).text);
+    lock_for_rewrite(lock, -1);
+  }
+  return true;
+}
+
+bool holds_lock(const staged_output& stage) { return stage.lock.handle != NO_HANDLE; }
+
+// Ends the lock; false when closing the output failed.
+bool release_lock(staged_output& stage) {
+  return !holds_lock(stage) || unlock_and_close(stage.lock);
 }
 
 // Fills the new file `kept` with a complete copy of the output's old text,
 // or removes it again.
-bool copy_old_text(const char* target, temp_file& kept) {
-  std::fclose(kept.stream);
-  kept.stream = nullptr;
-  if (copy_file(target, kept.path) == copy_result::done) return true;
+bool copy_old_text(locked_file& output, temp_file& kept) {
+  if (copy_locked_file(output, kept) == copy_result::done) return true;
   remove_temp_file(kept);
   return false;
 }
 
 // A copy of the output's old text, beside the output where its folder
 // allows, else in the temporary folder.
-bool keep_old_text(const char* target, temp_file& kept) {
+bool keep_old_text(const char* target, locked_file& output, temp_file& kept) {
   return (create_temp_file_beside(target, KEPT_COPY_PREFIX, false, kept) &&
-          copy_old_text(target, kept)) ||
+          copy_old_text(output, kept)) ||
          (create_temp_file_in_temp_folder(KEPT_COPY_PREFIX, false, kept) &&
-          copy_old_text(target, kept));
+          copy_old_text(output, kept));
 }
 
-// Writes the staged text over the output itself, through a descriptor
-// locked against a second trelm doing the same, which waits meanwhile. The
-// lock is taken before stopping signals are held, so that a waiting run can
-// still be stopped; from then on they wait until the output holds either
-// its old or its complete new text.
+// Writes the staged text over the output itself, through the locked
+// descriptor. Once the lock is held, stopping signals wait until the
+// output holds either its old or its complete new text.
 int rewrite_in_place(staged_output& stage, const char* output_path, const path_facts& facts) {
-  locked_file output;
-  if (lock_for_rewrite(stage.target, output) != copy_result::done)
-    return report_line("Error opening '%s'.", output_path);
+  if (!holds_lock(stage) && !open_and_lock(stage.target, true, output_path, stage.lock))
+    return report_opening(output_path);
   temp_file kept = {nullptr, -1, ""};
   hold_interrupts();
   int status = 0;
-  if (facts.kind == path_kind::regular && !keep_old_text(stage.target, kept)) {
-    status = report_error("Can't keep a copy of '%s' to rewrite it.", output_path);
+  if (facts.kind == path_kind::regular && !keep_old_text(stage.target, stage.lock, kept)) {
+    status = report_error("Can't keep a copy of '%s' to rewrite it.", shown_name(output_path).text);
   } else {
-    copy_result result = rewrite_locked(output, stage.staging.path);
+    copy_result result = rewrite_locked(stage.lock, stage.staging);
     if (result != copy_result::done && kept.entry >= 0 &&
-        rewrite_locked(output, kept.path) != copy_result::done) {
+        rewrite_locked(stage.lock, kept) != copy_result::done) {
       status = report_error(
           "Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
-          output_path, kept.path);
+          shown_name(output_path).text, shown_name(kept.path).text);
       keep_temp_file(kept);  // left for the user
     } else {
       status = report_copy_failure(result, output_path);
     }
   }
-  if (!unlock_and_close(output) && status == 0)
-    status = report_error("Can't write '%s'.", output_path);
+  if (!release_lock(stage) && status == 0)
+    status = report_error("Can't write '%s'.", shown_name(output_path).text);
   remove_temp_file(kept);
   release_interrupts();
   return status;
@@ -81,16 +101,16 @@ int rewrite_in_place(staged_output& stage, const char* output_path, const path_f
 int replace_file(staged_output& stage, const char* output_path) {
   path_facts facts = look_at(stage.target);
   if (facts.kind == path_kind::regular && !may_write(stage.target))
-    return report_line("Error opening '%s'.", output_path);
+    return report_opening(output_path);
   if (stage.place != staging_place::beside_output || facts.shared)
     return rewrite_in_place(stage, output_path, facts);
-  switch (give_attributes(stage.staging.path, attributes_of(stage.target))) {
+  switch (give_attributes(stage.staging, attributes_of(stage.target))) {
     case attributes_result::given:
       break;
     case attributes_result::owner_refused:
       return rewrite_in_place(stage, output_path, facts);
     case attributes_result::failed:
-      return report_error("Can't replace '%s'.", output_path);
+      return report_error("Can't replace '%s'.", shown_name(output_path).text);
   }
   switch (rename_over(stage.staging.path, stage.target)) {
     case rename_result::done:
@@ -101,18 +121,18 @@ int replace_file(staged_output& stage, const char* output_path) {
     case rename_result::failed:
       break;
   }
-  return report_error("Can't replace '%s'.", output_path);
+  return report_error("Can't replace '%s'.", shown_name(output_path).text);
 }
 
 int deliver(staged_output& stage, const char* output_path) {
   const path_facts& facts = stage.start_facts;
   switch (facts.kind) {
     case path_kind::descriptor:
-      if (facts.descriptor < 0) return report_line("Error opening '%s'.", output_path);
-      return report_copy_failure(copy_file_to_descriptor(stage.staging.path, facts.descriptor),
+      if (facts.descriptor < 0) return report_opening(output_path);
+      return report_copy_failure(copy_temp_file_to_descriptor(stage.staging, facts.descriptor),
                                  output_path);
     case path_kind::other:
-      return report_copy_failure(copy_file(stage.staging.path, stage.target), output_path);
+      return report_copy_failure(copy_temp_file(stage.staging, stage.target), output_path);
     case path_kind::missing:
     case path_kind::regular:
       break;
@@ -124,9 +144,28 @@ int deliver(staged_output& stage, const char* output_path) {
 
 void plan_output(const char* output_path, staged_output& stage) {
   stage.staging = {nullptr, -1, ""};
+  stage.lock.handle = NO_HANDLE;
   // The chain of links stops at a descriptor's name, which look_at knows.
   if (!resolve_links(output_path, stage.target)) std::strcpy(stage.target, "");
   stage.start_facts = look_at(stage.target);
+}
+
+std::FILE* open_template_in_place(staged_output& stage, const char* template_path,
+                                  const char* output_path) {
+  for (;;) {
+    if (!open_and_lock(template_path, false, output_path, stage.lock)) {
+      report_opening(template_path);
+      return nullptr;
+    }
+    if (names_locked_file(stage.lock, template_path)) break;
+    unlock_and_close(stage.lock);  // a run that held it renamed its new text over it: read that
+  }
+  std::FILE* in = read_locked_file(stage.lock);
+  if (in == nullptr) {
+    release_lock(stage);
+    report_opening(template_path);
+  }
+  return in;
 }
 
 int open_staged_output(staged_output& stage) {
@@ -142,17 +181,19 @@ int open_staged_output(staged_output& stage) {
 }
 
 int commit_staged_output(staged_output& stage, const char* output_path) {
-  bool written = close_stream(stage.staging.stream);
-  stage.staging.stream = nullptr;
   int result;
-  if (!written)
+  if (!flush_temp_file(stage.staging))
     result = stage.place == staging_place::beside_output
-                 ? report_error("Can't write '%s'.", output_path)
+                 ? report_error("Can't write '%s'.", shown_name(output_path).text)
                  : report_error("Can't write temp file.");
   else
     result = deliver(stage, output_path);
   remove_temp_file(stage.staging);
+  release_lock(stage);
   return result;
 }
 
-void discard_staged_output(staged_output& stage) { remove_temp_file(stage.staging); }
+void discard_staged_output(staged_output& stage) {
+  remove_temp_file(stage.staging);
+  release_lock(stage);
+}

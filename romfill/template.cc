@@ -66,10 +66,8 @@ int apply_value_directive(rom_settings& settings, std::string_view directive, co
   return 0;
 }
 
-int write_line(const char* line, std::FILE* out, const char* output_path) {
-  std::size_t length = std::strlen(line);
-  if (std::fwrite(line, 1, length, out) == length && std::fputc('\n', out) != EOF) return 0;
-  return report_error("Can't write '%s'.", output_path);
+int report_write_failure(const char* output_path) {
+  return report_error("Can't write '%s'.", shown_name(output_path).text);
 }
 
 constexpr const char* DIRECTIVES[] = {"--addrbits",   "--databits",      "--varname",
@@ -98,28 +96,113 @@ const char* resembled_directive(std::string_view word) {
   return nullptr;
 }
 
+// Of a line, its first LOOKED_AT bytes are read at once, with room for a
+// CR LF after them, so that a line of LOOKED_AT characters is still whole.
+constexpr std::size_t LOOKED_AT = TEMPLATE_LINE_SIZE - 1;
+constexpr std::size_t START_SIZE = LOOKED_AT + 2;
+
 struct template_pass {
   template_input& input;
   std::FILE* out;
+  const char* template_path;
   const char* output_path;
   rom_settings settings;  // as the directives so far set them
   bool inside_region;
   int region_line;        // where the open region started
   int misspelt_end_line;  // a line in the open region that resembles --end_of_rom, or 0
   char misspelt_end[TEMPLATE_LINE_SIZE];  // its first word
-  int line_number;                        // of the physical line the current piece belongs to
+  int line_number;
+  bool after_carriage_return;  // in line 1, the last byte looked at was a CR
+  // The current line: its start as read, and what is looked at of it.
+  char start[START_SIZE + 1];
+  std::size_t skipped;     // a byte-order mark at its start, already copied
+  std::size_t length;      // of its text in `start`, without the line end
+  bool tail_waiting;       // the line goes on in the reader
+  bool long_line;          // longer than LOOKED_AT bytes: copied whole, untrimmed
+  bool written;            // the line went to the output
+  char head[TEMPLATE_LINE_SIZE];  // the looked-at bytes, trimmed: a short line as written
 };
 
-// Keeps a misspelt directive for its warning and, the first time one in an
-// open region resembles its end, for the error that the region never ends.
+// Bytes of the current line: no zero byte anywhere, and in line 1, no
+// carriage return that is not followed by a line feed.
+int check_bytes(template_pass& pass, const char* bytes, std::size_t length) {
+  if (std::memchr(bytes, '\0', length) != nullptr)
+    return report_error("line %d: '%s' holds a zero byte; it is no text template.",
+                        pass.line_number, shown_name(pass.template_path).text);
+  if (pass.line_number != 1) return 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (pass.after_carriage_return)
+      return report_error("'%s' has line ends of bare CRs; save it with LF or CR LF line ends.",
+                          shown_name(pass.template_path).text);
+    pass.after_carriage_return = bytes[i] == '\r';
+  }
+  return 0;
+}
+
+// The end of the current line, at a line feed or at the end of the input,
+// where a carriage return just before it is bare in line 1.
+int end_line(template_pass& pass, bool line_feed) {
+  bool bare = pass.line_number == 1 && pass.after_carriage_return && !line_feed;
+  pass.after_carriage_return = false;
+  if (!bare) return 0;
+  return report_error("'%s' has line ends of bare CRs; save it with LF or CR LF line ends.",
+                      shown_name(pass.template_path).text);
+}
+
+// Reads the rest of a long line from the template and checks it; writes it
+// when `write`, without a carriage return right before the line end.
+// `held_return`: such a return, held back from the text written before.
+int pass_tail(template_pass& pass, bool write, bool held_return) {
+  pass.tail_waiting = false;
+  for (;;) {
+    const char* part;
+    bool line_feed;
+    std::size_t length = read_line_part(pass.input.reader, &part, &line_feed);
+    if (check_bytes(pass, part, length) != 0) return 1;
+    if (write && length != 0) {
+      if (held_return) std::fputc('\r', pass.out);
+      held_return = part[length - 1] == '\r';
+      std::fwrite(part, 1, length - (held_return ? 1 : 0), pass.out);
+    }
+    if (line_feed || length == 0) return end_line(pass, line_feed);
+  }
+}
+
+// Writes the current line and a line feed: a short one trimmed, a long one
+// whole as it stands.
+int write_current_line(template_pass& pass) {
+  pass.written = true;
+  if (!pass.long_line) {
+    std::fputs(pass.head, pass.out);
+  } else {
+    const char* text = pass.start + pass.skipped;
+    std::size_t length = pass.length - pass.skipped;
+    bool held_return = text[length - 1] == '\r';
+    std::fwrite(text, 1, length - (held_return ? 1 : 0), pass.out);
+    if (pass.tail_waiting && pass_tail(pass, true, held_return) != 0) return 1;
+  }
+  if (std::fputc('\n', pass.out) == EOF || std::ferror(pass.out))
+    return report_write_failure(pass.output_path);
+  return 0;
+}
+
+// Keeps a misspelt directive for its warning, the first one that resembles
+// a start for a template that has none, and, the first time one in an open
+// region resembles its end, for the error that the region never ends.
 void note_misspelling(template_pass& pass, std::string_view word, const char* directive) {
+  template_input& input = pass.input;
+  const bool start = std::strcmp(directive, "--start_of_rom") == 0;
+  if (start && input.misspelt_start_line == 0) {
+    input.misspelt_start_line = pass.line_number;
+    word.copy(input.misspelt_start, word.size());
+    input.misspelt_start[word.size()] = '\0';
+  }
   if (pass.inside_region && pass.misspelt_end_line == 0 &&
       std::strcmp(directive, "--end_of_rom") == 0) {
     pass.misspelt_end_line = pass.line_number;
     word.copy(pass.misspelt_end, word.size());
     pass.misspelt_end[word.size()] = '\0';
   }
-  template_input& input = pass.input;
   if (input.misspelling_count == MISSPELLINGS_MAX) return;
   misspelt_directive& found = input.misspellings[input.misspelling_count++];
   found.line = pass.line_number;
@@ -129,25 +212,25 @@ void note_misspelling(template_pass& pass, std::string_view word, const char* di
 }
 
 // Writes the start line and a ROM table indented as the line is.
-int start_region(template_pass& pass, const char* line) {
+int start_region(template_pass& pass) {
   if (!pass.inside_region) {
     pass.region_line = pass.line_number;
     pass.misspelt_end_line = 0;
   }
   pass.inside_region = true;
   pass.input.has_region = true;
-  if (write_line(line, pass.out, pass.output_path) != 0) return 1;
+  if (write_current_line(pass) != 0) return 1;
   char indentation[TEMPLATE_LINE_SIZE];
   std::size_t length = 0;
-  while (is_white(line[length])) ++length;
-  std::memcpy(indentation, line, length);
+  while (is_white(pass.head[length])) ++length;
+  std::memcpy(indentation, pass.head, length);
   indentation[length] = '\0';
   return emit_rom_table(pass.input.image, pass.settings, pass.out, indentation);
 }
 
-// Obeys a line's directive, if its first word is one.
-int obey_directive(template_pass& pass, const char* line) {
-  const char* rest = line;
+// Obeys the current line's directive, if its first word is one.
+int obey_directive(template_pass& pass) {
+  const char* rest = pass.head;
   std::string_view word = next_word(rest);
   if (const char* directive = resembled_directive(word)) note_misspelling(pass, word, directive);
   if (is_keyword(word, "--addrbits") || is_keyword(word, "--databits") ||
@@ -155,20 +238,63 @@ int obey_directive(template_pass& pass, const char* line) {
     return apply_value_directive(pass.settings, word, rest, pass.line_number);
   if (is_keyword(word, "--big-endian")) pass.settings.big_endian = true;
   if (is_keyword(word, "--little-endian")) pass.settings.big_endian = false;
-  if (is_keyword(word, "--start_of_rom")) return start_region(pass, line);
+  if (is_keyword(word, "--start_of_rom")) return start_region(pass);
   if (is_keyword(word, "--end_of_rom")) pass.inside_region = false;
   return 0;
 }
 
 // A UTF-8 byte-order mark at the start of the template is copied as it is
 // and does not hide a directive on the first line.
-// Returns the length of the mark at the start of `piece`, 0 without one.
-std::size_t copy_byte_order_mark(const char* piece, std::FILE* out) {
+// Returns the length of the mark at the start of `line`, 0 without one.
+std::size_t copy_byte_order_mark(const char* line, std::size_t length, std::FILE* out) {
   constexpr char MARK[] = "\xEF\xBB\xBF";
   constexpr std::size_t MARK_LENGTH = sizeof MARK - 1;
-  if (std::strncmp(piece, MARK, MARK_LENGTH) != 0) return 0;
+  if (length < MARK_LENGTH || std::memcmp(line, MARK, MARK_LENGTH) != 0) return 0;
   std::fwrite(MARK, 1, MARK_LENGTH, out);
   return MARK_LENGTH;
+}
+
+// Takes the start of the next line, `read` bytes in pass.start: what of it
+// is text, whether it is long, and what is looked at for a directive.
+// Returns 1 after a message when the template is no text.
+int take_line_start(template_pass& pass, std::size_t read) {
+  const bool line_feed = pass.start[read - 1] == '\n';
+  pass.length = read - (line_feed ? 1 : 0);
+  pass.tail_waiting = !line_feed && fill_block(pass.input.reader);
+  std::size_t text = pass.length;  // without the CR of a CR LF
+  if (!pass.tail_waiting && text != 0 && pass.start[text - 1] == '\r') --text;
+  pass.long_line = pass.tail_waiting || text > LOOKED_AT;
+  pass.written = false;
+  if (pass.line_number == 1 && is_utf16(pass.start, text))
+    return report_error("'%s' is UTF-16 text; save it as UTF-8.",
+                        shown_name(pass.template_path).text);
+  if (check_bytes(pass, pass.start, pass.length) != 0) return 1;
+  if (!pass.tail_waiting && end_line(pass, line_feed) != 0) return 1;
+  pass.skipped = pass.line_number == 1 ? copy_byte_order_mark(pass.start, text, pass.out) : 0;
+  std::size_t looked_at = text - pass.skipped;
+  if (looked_at > LOOKED_AT) looked_at = LOOKED_AT;
+  std::memcpy(pass.head, pass.start + pass.skipped, looked_at);
+  pass.head[looked_at] = '\0';
+  trim_trailing(pass.head);
+  return 0;
+}
+
+// One line of the template: obeyed, and copied unless it lies in a region.
+int process_line(template_pass& pass, std::size_t read) {
+  if (take_line_start(pass, read) != 0 || obey_directive(pass) != 0) return 1;
+  if (!pass.written && !pass.inside_region && write_current_line(pass) != 0) return 1;
+  if (pass.tail_waiting && pass_tail(pass, false, false) != 0) return 1;
+  ++pass.line_number;
+  return 0;
+}
+
+int report_open_region(const template_pass& pass) {
+  if (pass.misspelt_end_line != 0)
+    return report_error(
+        "--start_of_rom in line %d has no --end_of_rom after it (line %d has '%s').",
+        pass.region_line, pass.misspelt_end_line, shown_name(pass.misspelt_end).text);
+  return report_error("--start_of_rom in line %d has no --end_of_rom after it.",
+                      pass.region_line);
 }
 
 }  // namespace
@@ -178,43 +304,41 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
   start_rom_image(input.image, rom_path, input.source_date);
   input.has_region = false;
   input.misspelling_count = 0;
-  template_pass pass = {input, out, output_path, initial_rom_settings(), false, 0, 0, "", 1};
+  input.misspelt_start_line = 0;
+  template_pass pass = {input, out,   template_path, output_path, initial_rom_settings(),
+                        false, 0,     0,             "",          1,
+                        false, "",    0,             0,           false,
+                        false, false, ""};
   line_reader& reader = input.reader;
   start_reading(reader, template_file);
-  char piece[TEMPLATE_LINE_SIZE];
   int result = 0;
-  std::size_t length;
-  for (bool first = true;
-       result == 0 && (length = read_line(reader, piece, TEMPLATE_LINE_SIZE - 1)) != 0;
-       first = false) {
-    piece[length] = '\0';
-    bool ends_line = piece[length - 1] == '\n';
-    char* line = first ? piece + copy_byte_order_mark(piece, out) : piece;
-    trim_trailing(line);
-    result = obey_directive(pass, line);
-    if (result == 0 && !pass.inside_region) result = write_line(line, out, output_path);
-    if (ends_line) ++pass.line_number;
-  }
+  for (std::size_t read; result == 0 && (read = read_line(reader, pass.start, START_SIZE)) != 0;)
+    result = process_line(pass, read);
   release_rom_image(input.image);
   if (result != 0) return 1;
   if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);
-  if (pass.inside_region && pass.misspelt_end_line != 0)
-    return report_error(
-        "--start_of_rom in line %d has no --end_of_rom after it (line %d has '%s').",
-        pass.region_line, pass.misspelt_end_line, pass.misspelt_end);
-  if (pass.inside_region)
-    return report_error("--start_of_rom in line %d has no --end_of_rom after it.",
-                        pass.region_line);
+  if (pass.inside_region) return report_open_region(pass);
   return 0;
 }
 
-void write_template_warnings(const template_input& input, const char* template_path) {
+int check_something_to_fill(const template_input& input, const char* template_path) {
+  if (input.has_region) return 0;
+  if (input.misspelt_start_line != 0)
+    return report_error("'%s' has no --start_of_rom line; nothing to fill (line %d has '%s').",
+                        shown_name(template_path).text, input.misspelt_start_line,
+                        shown_name(input.misspelt_start).text);
+  return report_error("'%s' has no --start_of_rom line; nothing to fill.",
+                      shown_name(template_path).text);
+}
+
+void write_template_warnings(const template_input& input, const char* template_path,
+                             const char* output_path) {
   for (int i = 0; i < input.misspelling_count; ++i) {
     const misspelt_directive& found = input.misspellings[i];
-    report_warning("line %d: '%s' is not a directive; did you mean %s?", found.line, found.word,
-                   found.directive);
+    report_warning(output_path, "line %d: '%s' is not a directive; did you mean %s?", found.line,
+                   shown_name(found.word).text, found.directive);
   }
   if (!input.has_region)
-    report_warning("'%s' has no --start_of_rom line; it was copied without a table.",
-                   template_path);
+    report_warning(output_path, "'%s' has no --start_of_rom line; it was copied without a table.",
+                   shown_name(template_path).text);
 }

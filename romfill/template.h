@@ -15,10 +15,10 @@ struct misspelt_directive {
   char word[TEMPLATE_LINE_SIZE];
 };
 
-// What one fill works in, and what it found for the warnings. The template
-// is read in pieces of at most TEMPLATE_LINE_SIZE - 1 bytes, each ending at
-// a line feed or where it is full; a piece knows its length, so a line
-// holding a zero byte still counts as a line.
+// What one fill works in, and what it found for the warnings. Only text is
+// a template: UTF-16, a zero byte or line ends of bare carriage returns are
+// refused. Of a line longer than TEMPLATE_LINE_SIZE - 1 bytes, only those
+// first bytes are looked at for a directive; the whole line is copied.
 struct template_input {
   line_reader reader;
   rom_image image;
@@ -26,6 +26,8 @@ struct template_input {
   bool has_region;
   int misspelling_count;
   misspelt_directive misspellings[MISSPELLINGS_MAX];
+  int misspelt_start_line;  // the first line that resembles --start_of_rom, or 0
+  char misspelt_start[TEMPLATE_LINE_SIZE];  // its first word
 };
 
 // Reads the whole template from `template_file` and writes the filled text
@@ -35,6 +37,11 @@ struct template_input {
 int fill_template(template_input& input, const char* rom_path, std::FILE* template_file,
                   const char* template_path, std::FILE* out, const char* output_path);
 
+// A template that is rewritten in place must have a region to fill: 0, or
+// 1 after its error line (naming a line that resembles a start, if any).
+int check_something_to_fill(const template_input& input, const char* template_path);
+
 // Writes the warnings of a fill that succeeded on standard error: each
 // misspelt directive in line order, then a template without a region.
-void write_template_warnings(const template_input& input, const char* template_path);
+void write_template_warnings(const template_input& input, const char* template_path,
+                             const char* output_path);

@@ -57,14 +57,17 @@ TEST(FillTemplate, LinesOutsideRegionsAreTrimmedAndEndedByOneLineFeed) {
       {"a", "a\n"},
       {"a \t\r\n\r\n  b  \n", "a\n\n  b\n"},
       {"x\v\f\n", "x\n"},
-      // Pieces of 255 characters: a line that fills one gets an empty line after it.
-      {std::string(255, 'a') + "\n", std::string(255, 'a') + "\n\n"},
-      {std::string(254, 'a') + "\r\n", std::string(254, 'a') + "\n\n"},
-      {std::string(254, 'a') + "\n", std::string(254, 'a') + "\n"},
-      {std::string(300, 'b') + "\nc\n",
-       std::string(255, 'b') + "\n" + std::string(45, 'b') + "\nc\n"},
-      // A piece boundary inside trailing blanks leaves an empty piece.
-      {std::string(250, 'd') + std::string(10, ' ') + "\n", std::string(250, 'd') + "\n\n"},
+      // Lines of up to 255 characters are trimmed; a longer one is copied
+      // whole, untrimmed, only the CR of its CR LF dropped.
+      {std::string(255, 'a') + "\n", std::string(255, 'a') + "\n"},
+      {std::string(254, 'a') + " \r\n", std::string(254, 'a') + "\n"},
+      {std::string(255, 'a') + " \r\n", std::string(255, 'a') + " \n"},
+      {std::string(256, 'a') + "\r\n", std::string(256, 'a') + "\n"},
+      {std::string(300, 'b') + "\nc\n", std::string(300, 'b') + "\nc\n"},
+      {std::string(250, 'd') + std::string(10, ' ') + "\r\n",
+       std::string(250, 'd') + std::string(10, ' ') + "\n"},
+      {"x\n" + std::string(70000, 'e') + "\r\r\n" + std::string(70000, 'f'),
+       "x\n" + std::string(70000, 'e') + "\r\n" + std::string(70000, 'f') + "\n"},
       // Not a directive as first word: ordinary text; bad widths matter only at a start line.
       {"x --start_of_rom\n--addrbits 0\n--databits nine\n",
        "x --start_of_rom\n--addrbits 0\n--databits nine\n"},
@@ -121,6 +124,17 @@ TEST(FillTemplate, DirectivesAndRegions) {
        "x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n-- trelm output.  TIME\n"
        "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
        "5AC30000\n--end_of_rom\n"},
+      // Only the first 255 bytes of a long line are looked at for a
+      // directive; the whole line is written before its table.
+      {"--addrbits 2 " + std::string(300, '-') + "\n--databits 8\n--varname d\n--start_of_rom " +
+           std::string(300, 's') + "\r\nold\n--end_of_rom\n",
+       "--addrbits 2 " + std::string(300, '-') + "\n--databits 8\n--varname d\n--start_of_rom " +
+           std::string(300, 's') + "\n" + WORD_8_BIG + "--end_of_rom\n"},
+      {"--start_of_rom\n" + std::string(70000, 'o') + "\n--end_of_rom\n",
+       std::string("--start_of_rom\n") +
+           "-- trelm output.  TIME\n"
+           "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
+           "5AC30000\n--end_of_rom\n"},
       // A signal name of 127 characters fits.
       {"--varname " + std::string(127, 'n') + "\n", "--varname " + std::string(127, 'n') + "\n"},
   };
@@ -164,6 +178,41 @@ TEST(FillTemplate, DirectiveErrorsNameTheLine) {
   }
 }
 
+// Only text is a template: UTF-16, a zero byte anywhere (also far into a
+// long line) and line ends of bare carriage returns are refused.
+TEST(FillTemplate, OnlyTextIsATemplate) {
+  const std::string utf16 = "Error:  't.vhd' is UTF-16 text; save it as UTF-8.\n";
+  const std::string bare = "Error:  't.vhd' has line ends of bare CRs; save it with LF or CR LF "
+                           "line ends.\n";
+  struct Case {
+    std::string in, message;
+  } cases[] = {
+      {"\xFF\xFE-\0-\0\n\0", utf16},
+      {"\xFE\xFF\0-\0-", utf16},
+      {std::string("-\0-\0s\0\r\0\n\0", 10), utf16},
+      {std::string("\0-\0-\0\n", 6), utf16},
+      {std::string("\0\0\0\n", 4),
+       "Error:  line 1: 't.vhd' holds a zero byte; it is no text template.\n"},
+      {std::string("a\nb\n-- c\0d\n", 12),
+       "Error:  line 3: 't.vhd' holds a zero byte; it is no text template.\n"},
+      {"a\n" + std::string(70000, 'x') + std::string("\0\n", 2),
+       "Error:  line 2: 't.vhd' holds a zero byte; it is no text template.\n"},
+      {"library ieee;\r--start_of_rom\r--end_of_rom\r", bare},
+      {"a\rb", bare},
+      {"a\r", bare},
+      {std::string(300, 'a') + "\r" + std::string(300, 'b') + "\n", bare},
+  };
+  for (const Case& c : cases) {
+    filled f = fill(c.in);
+    EXPECT_EQ(f.result, 1) << c.in;
+    EXPECT_EQ(f.messages, c.message) << c.in;
+  }
+  // A carriage return after the first line feed is text, and CR LF ends lines.
+  filled f = fill("a\r\nb\rc\r\n");
+  EXPECT_EQ(f.result, 0) << f.messages;
+  EXPECT_EQ(f.text, "a\nb\rc\n");
+}
+
 TEST(FillTemplate, SettingsStartAtTheirInitialValuesEveryRun) {
   EXPECT_EQ(fill("--addrbits 2\n--databits 8\n--varname d\n--little-endian\n").result, 0);
   filled f = fill("--start_of_rom\n");
@@ -200,7 +249,7 @@ TEST(FillTemplate, WarningsForMisspeltDirectives) {
     filled f = fill(c.in);
     ASSERT_EQ(f.result, 0) << f.messages;
     testing::internal::CaptureStderr();
-    write_template_warnings(last_input(), "t.vhd");
+    write_template_warnings(last_input(), "t.vhd", "o.vhd");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.in;
   }
 }

@@ -62,8 +62,13 @@ expect_failure line_3mb line_3mb "$endless"
 run_tool endless timeout 10 bash -c '{ printf "%s\n%s\n" "$1" "$2"; yes x | tr -d "\n"; } | "$0" /dev/stdin' \
   "$kelbro" "$header" "$defaults"
 expect_failure "a line that never ends" endless "$endless"
+# Zero bytes only are no UTF-16 text: /dev/zero and a zero-filled file are
+# told by their zero byte, before a line's length counts.
 run_tool dev_zero timeout 10 "$kelbro" /dev/zero
-expect_failure /dev/zero dev_zero 'Error:  line 1: the table is UTF-16 text; export it as "CSV UTF-8".'
+expect_failure /dev/zero dev_zero 'Error:  line 1: the line holds a zero byte.'
+head -c 4096 /dev/zero > zeros.csv
+run_tool zeros "$kelbro" zeros.csv
+expect_failure "zero-filled file" zeros 'Error:  line 1: the line holds a zero byte.'
 
 # 2048 rows: header, defaults, NOP and 2045 empty rows, which separate
 # instructions and are no steps.

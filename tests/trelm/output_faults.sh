@@ -101,7 +101,8 @@ expect_failure "temporary folder full, short text" temp_full "Error:  Can't writ
 run_tool table_full env TMPDIR="$scratch/small/tmp" "$trelm" rom.bin template.vhd /dev/null
 expect_failure "temporary folder full, a table" table_full "Error:  Can't write the ROM table."
 rm -f small/filler
-# The staging file vanishes while trelm waits for the rest of its image.
+# The staging file's name is removed while trelm waits for the rest of its
+# image: trelm never opens it again by name, and still writes the text.
 mkdir staged
 mkfifo feed
 (TMPDIR="$scratch/staged" "$trelm" feed template.vhd /dev/null > vanished.stdout 2>&1; echo $? > vanished.status) &
@@ -111,7 +112,7 @@ for _ in $(seq 50); do [ -n "$(ls staged)" ] && break; sleep 0.1; done
 rm -f staged/.trelm-new-*
 exec 3>&-
 wait
-[ "$(cat vanished.status)" = 1 ] && [ "$(cat vanished.stdout)" = "Error:  Can't read temp file." ] ||
-  fail "staging file gone: status $(cat vanished.status), printed '$(cat vanished.stdout)'"
+[ "$(cat vanished.status)" = 0 ] && [ ! -s vanished.stdout ] ||
+  fail "staging file's name gone: status $(cat vanished.status), printed '$(cat vanished.stdout)'"
 
 finish

@@ -261,9 +261,9 @@ run_tool endless timeout 10 "$trelm" /dev/zero t4.vhd out.vhd
 result endless 1 "Error:  ROM image '/dev/zero' has more than 16 words, more than 4 address bits can count (16)."
 unchanged endless out.orig out.vhd
 
-printf 'a\0b\n--addrbits\n' > nul.vhd
+printf 'x\na\0b\n--addrbits\n' > nul.vhd
 run_tool nul_line "$trelm" rom.bin nul.vhd out.vhd
-result nul_line 1 "Error:  --addrbits without a value in line 2."
+result nul_line 1 "Error:  line 2: 'nul.vhd' holds a zero byte; it is no text template."
 
 printf '\xef\xbb\xbf--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n' > bom.vhd
 printf '12345' > five.bin
