@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 scratch_file* image_file;
 
-constexpr std::size_t PIECE_MAX = 255;  // characters a template line is read in
+constexpr std::size_t LOOKED_AT = 255;   // bytes of a line looked at for a directive
+constexpr std::size_t START_MAX = 257;   // bytes of a line read at once, its line feed included
 
 // Stands for a table's time line in the model's text: a template line never
 // holds a zero byte.
@@ -56,6 +59,65 @@ bool is_white_byte(char c) {
 
 model_result fail(std::string message) { return {1, std::move(message), {}}; }
 
+// A word as a message shows it: what is no printable character of valid
+// UTF-8 (a control, C1 controls included, or a byte outside a well-formed
+// sequence) as \xHH.
+std::string model_shown(std::string_view word) {
+  std::string shown;
+  for (std::size_t i = 0; i < word.size();) {
+    unsigned char c = static_cast<unsigned char>(word[i]);
+    std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    std::uint32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t k = 1; k < length; ++k) {
+      unsigned char next = i + k < word.size() ? static_cast<unsigned char>(word[i + k]) : 0;
+      if ((next & 0xC0) != 0x80) length = 0;
+      code = code << 6 | (next & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length > 1 && (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
+      length = 0;
+    if (length == 0 || code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+      if (length > 1) {  // a C1 control: both bytes
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(word[i + 1]));
+        shown += hex;
+        i += 2;
+      } else {
+        ++i;
+      }
+    } else {
+      shown += word.substr(i, length);
+      i += length;
+    }
+  }
+  return shown;
+}
+
+bool model_utf16(std::string_view text) {
+  if (text.size() < 2) return false;
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+  bool odd = true, even = true, all = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    (i % 2 == 0 ? even : odd) &= text[i] == '\0';
+    all &= text[i] == '\0';
+  }
+  return !all && (odd || even);
+}
+
+// Where the first fault of a line's text lies (a zero byte; in line 1 a
+// carriage return not followed by a line feed, counted at the byte after
+// it), or npos; `ended` tells whether a line feed ends the line.
+std::size_t first_fault(std::string_view text, bool first_line, bool ended) {
+  std::size_t fault = text.find('\0');
+  if (!first_line) return fault;
+  for (std::size_t i = 0; i < text.size() && i < fault; ++i)
+    if (text[i] == '\r' && (i + 1 < text.size() || !ended)) return std::min(fault, i + 1);
+  return fault;
+}
+
 model_result model_fill(std::string_view template_text, std::string_view image) {
   int address_bits = 16, data_bits = 32;
   bool big_endian = true;
@@ -66,20 +128,43 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
   std::string misspelt_end;
   model_result model;
   char message[96];
-  for (bool first_piece = true; !template_text.empty(); first_piece = false) {
-    std::size_t n = 0;
-    while (n < PIECE_MAX && n < template_text.size())
-      if (template_text[n++] == '\n') break;
-    bool ends_line = template_text[n - 1] == '\n';  // also after a zero byte
-    std::string line(template_text.substr(0, n));
-    template_text.remove_prefix(n);
-    line.resize(std::strlen(line.c_str()));
-    if (first_piece && line.starts_with("\xEF\xBB\xBF")) {  // a byte-order mark is copied
-      model.text += line.substr(0, 3);
-      line.erase(0, 3);
+  for (bool first = true; !template_text.empty(); first = false) {
+    std::size_t feed = template_text.find('\n');
+    const bool ended = feed != std::string_view::npos;
+    std::string_view text = template_text.substr(0, ended ? feed : template_text.size());
+    template_text.remove_prefix(ended ? feed + 1 : template_text.size());
+    // What the reader takes at once: the whole line when it fits.
+    const bool whole = text.size() + (ended ? 1 : 0) <= START_MAX;
+    std::string_view start = text.substr(0, whole ? text.size() : START_MAX);
+    std::string_view start_text = start;
+    if (whole && start_text.ends_with('\r')) start_text.remove_suffix(1);
+    if (first && model_utf16(start_text))
+      return fail("Error:  'template.vhd' is UTF-16 text; save it as UTF-8.\n");
+    const std::size_t fault = first_fault(text, first, ended);
+    const bool fault_in_start = fault != std::string_view::npos && (whole || fault < start.size());
+    std::string fault_message;
+    if (fault != std::string_view::npos) {
+      if (fault < text.size() && text[fault] == '\0')
+        fault_message = "Error:  line " + std::to_string(line_number) +
+                        ": 'template.vhd' holds a zero byte; it is no text template.\n";
+      else
+        fault_message = "Error:  'template.vhd' has line ends of bare CRs; save it with LF or CR "
+                        "LF line ends.\n";
+      // A fault past the bytes read at once is found after the line's
+      // directive is obeyed, which may fail first.
+      if (fault_in_start) return fail(fault_message);
     }
+    const bool long_line = !whole || start_text.size() > LOOKED_AT;
+    std::string_view body = text;  // what a long line writes
+    if (first && start_text.size() >= 3 && text.starts_with("\xEF\xBB\xBF")) {
+      model.text += "\xEF\xBB\xBF";  // a byte-order mark is copied
+      body.remove_prefix(3);
+      start_text.remove_prefix(3);
+    }
+    if (body.ends_with('\r')) body.remove_suffix(1);
+    std::string line(start_text.substr(0, std::min(start_text.size(), LOOKED_AT)));
     while (!line.empty() && is_white_byte(line.back())) line.pop_back();
-
+    const std::string written = long_line ? std::string(body) : line;
     std::vector<std::string> words = template_words(line);
     std::string directive = words.empty() ? "" : lower(words[0]);
     if (inside && misspelt_end_line == 0 && directive != "--end_of_rom") {
@@ -117,7 +202,8 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
         misspelt_end_line = 0;
       }
       inside = true;
-      model.text += line + "\n";
+      if (!fault_message.empty()) return fail(fault_message);  // the line is written first
+      model.text += written + "\n";
       std::string indentation = line.substr(0, line.find_first_not_of(" \t\n\v\f\r"));
       if (address_bits < 2 || address_bits > 32) {
         std::snprintf(message, sizeof message, "Error:  addrbits is out of range (%d).\n",
@@ -134,14 +220,16 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
     } else if (directive == "--end_of_rom") {
       inside = false;
     }
-    if (!inside) model.text += line + "\n";
-    if (ends_line) ++line_number;
+    if (!fault_message.empty()) return fail(fault_message);
+    if (!inside) model.text += written + "\n";
+    ++line_number;
   }
   if (inside) {
     std::string text = "Error:  --start_of_rom in line " + std::to_string(region_line) +
                        " has no --end_of_rom after it";
     if (misspelt_end_line != 0)
-      text += " (line " + std::to_string(misspelt_end_line) + " has '" + misspelt_end + "')";
+      text += " (line " + std::to_string(misspelt_end_line) + " has '" + model_shown(misspelt_end) +
+              "')";
     return fail(text + ".\n");
   }
   return model;

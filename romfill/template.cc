@@ -123,20 +123,25 @@ struct template_pass {
   char head[TEMPLATE_LINE_SIZE];  // the looked-at bytes, trimmed: a short line as written
 };
 
+int report_bare_carriage_returns(const template_pass& pass) {
+  return report_error("'%s' has line ends of bare CRs; save it with LF or CR LF line ends.",
+                      shown_name(pass.template_path).text);
+}
+
 // Bytes of the current line: no zero byte anywhere, and in line 1, no
-// carriage return that is not followed by a line feed.
+// carriage return that is not followed by a line feed; the first fault in
+// the line is the one named.
 int check_bytes(template_pass& pass, const char* bytes, std::size_t length) {
-  if (std::memchr(bytes, '\0', length) != nullptr)
-    return report_error("line %d: '%s' holds a zero byte; it is no text template.",
-                        pass.line_number, shown_name(pass.template_path).text);
-  if (pass.line_number != 1) return 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (pass.after_carriage_return)
-      return report_error("'%s' has line ends of bare CRs; save it with LF or CR LF line ends.",
-                          shown_name(pass.template_path).text);
-    pass.after_carriage_return = bytes[i] == '\r';
+  const char* zero = static_cast<const char*>(std::memchr(bytes, '\0', length));
+  if (pass.line_number == 1) {
+    for (const char* at = bytes; at != bytes + length && at != zero; ++at) {
+      if (pass.after_carriage_return) return report_bare_carriage_returns(pass);
+      pass.after_carriage_return = *at == '\r';
+    }
   }
-  return 0;
+  if (zero == nullptr) return 0;
+  return report_error("line %d: '%s' holds a zero byte; it is no text template.", pass.line_number,
+                      shown_name(pass.template_path).text);
 }
 
 // The end of the current line, at a line feed or at the end of the input,
@@ -144,9 +149,7 @@ int check_bytes(template_pass& pass, const char* bytes, std::size_t length) {
 int end_line(template_pass& pass, bool line_feed) {
   bool bare = pass.line_number == 1 && pass.after_carriage_return && !line_feed;
   pass.after_carriage_return = false;
-  if (!bare) return 0;
-  return report_error("'%s' has line ends of bare CRs; save it with LF or CR LF line ends.",
-                      shown_name(pass.template_path).text);
+  return bare ? report_bare_carriage_returns(pass) : 0;
 }
 
 // Reads the rest of a long line from the template and checks it; writes it

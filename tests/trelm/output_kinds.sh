@@ -72,7 +72,7 @@ filled "/proc/self/fd/4" proc_fd.got
 # Other spellings of trelm's own standard output: appended to, never
 # renamed over. trelm is started by exec, so that $$ is its process.
 for spelling in /proc/thread-self/fd/1 /dev//fd/1 /dev/./stdout '/proc/$$/fd/1' \
-                '/proc/$$/task/$$/fd/1' /proc/self/./fd//1; do
+                '/proc/$$/task/$$/fd/1' /proc/self/./fd//1 /dev/fd/../fd/1 /dev/fd/../../self/fd/1; do
   printf 'earlier text\n' > log
   run_tool spelling bash -c "exec \"\$0\" rom.bin t.vhd $spelling >> log" "$trelm"
   result spelling 0 ""
