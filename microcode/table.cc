@@ -26,69 +26,6 @@ char header_separator(const char* line) {
   return '\0';
 }
 
-// A physical line of the table as read into input.physical_line, without
-// its line end.
-struct physical_line {
-  std::size_t length;
-  bool ended;     // a line end followed it (else the input ended)
-  bool too_long;  // PHYSICAL_LINE_SIZE bytes without a line end, and more after them
-};
-
-// Takes a run of carriage returns at the reader's place: with a line feed
-// right after it, the run and the line feed are one line end; otherwise the
-// first one ends the line and each further one an empty line of its own.
-void take_carriage_returns(table_input& input) {
-  line_reader& reader = input.reader;
-  int returns = 0;
-  while (fill_block(reader) && reader.block[reader.at] == '\r') {
-    ++reader.at;
-    ++returns;
-  }
-  if (fill_block(reader) && reader.block[reader.at] == '\n')
-    ++reader.at;
-  else
-    input.pending_empty_lines = returns - 1;
-}
-
-// Reads the next physical line: it ends at a line feed, at a run of
-// carriage returns before a line feed, at any other carriage return, or at
-// the end of the input. At most PHYSICAL_LINE_SIZE bytes are kept: a line
-// that goes on after them is cut there and marked too long.
-physical_line read_physical_line(table_input& input) {
-  physical_line line = {0, false, false};
-  if (input.pending_empty_lines > 0) {
-    --input.pending_empty_lines;
-    line.ended = true;
-    return line;
-  }
-  line_reader& reader = input.reader;
-  while (fill_block(reader)) {
-    const char* start = reader.block + reader.at;
-    const std::size_t left = reader.end - reader.at;
-    const void* line_feed = std::memchr(start, '\n', left);
-    std::size_t scan =
-        line_feed != nullptr ? std::size_t(static_cast<const char*>(line_feed) - start) : left;
-    const void* carriage_return = std::memchr(start, '\r', scan);
-    std::size_t piece = carriage_return != nullptr
-                            ? std::size_t(static_cast<const char*>(carriage_return) - start)
-                            : scan;
-    const std::size_t room = PHYSICAL_LINE_SIZE - line.length;
-    line.too_long = piece > room || (piece == room && piece < left);
-    std::memcpy(input.physical_line + line.length, start, line.too_long ? room : piece);
-    line.length += line.too_long ? room : piece;
-    reader.at += piece;
-    if (line.too_long) return line;
-    if (piece == left) continue;
-    line.ended = true;
-    if (reader.block[reader.at] == '\n')
-      ++reader.at;
-    else
-      take_carriage_returns(input);
-    return line;
-  }
-  return line;
-}
-
 // The length of `line` without the empty cells at its end: cells of blanks
 // only, or "" as an always-quote export writes them.
 std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
@@ -109,13 +46,13 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
 // Puts the physical line into `row_line`: a long line without its empty
 // trailing cells, if that makes it fit. A line end counts as one character
 // of its length. Returns 1 after a message when it does not fit.
-int fit_line(const physical_line& line, const char* text, char* row_line, std::size_t* stored,
+int fit_line(const line_read& line, const char* text, char* row_line, std::size_t* stored,
              int line_number) {
   if (line_number == 1 && is_utf16(text, line.length))
     return report_error("line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".");
   if (std::memchr(text, '\0', line.length) != nullptr)
     return report_error("line %d: the line holds a zero byte.", line_number);
-  if (line.too_long)
+  if (line.more)
     return report_error("line %d: the line is longer than %zu characters, more than %d.",
                         line_number, PHYSICAL_LINE_SIZE, LINE_SIZE - 1);
   const std::size_t line_end = line.ended ? 1 : 0;
@@ -218,7 +155,8 @@ int split_row(table_row& row, std::size_t length, int line_number) {
 // Reads the next line into `row`. Returns 0 with `*got` false at the end
 // of the input, or 1 after a message.
 int read_row(microcode_table& table, table_row& row, int line_number, bool* got) {
-  const physical_line line = read_physical_line(table.input);
+  const line_read line =
+      read_line(table.input.reader, table.input.physical_line, PHYSICAL_LINE_SIZE, line_ends::any);
   *got = line.length != 0 || line.ended;
   if (!*got) return 0;
   std::size_t stored = 0;
@@ -243,7 +181,6 @@ int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
   table.row_count = 0;
   table.header_separator = ',';
   start_reading(table.input.reader, file);
-  table.input.pending_empty_lines = 0;
   while (table.row_count < MAXROWS) {
     table_row& row = table.rows[table.row_count];
     bool got;

@@ -42,7 +42,6 @@ struct table_row {
 // What the reader works in while it reads a table file.
 struct table_input {
   line_reader reader;
-  int pending_empty_lines;  // carriage returns read that end empty lines still to come
   char physical_line[PHYSICAL_LINE_SIZE];
   table_row spare_row;  // a line after the last row the table can hold
 };

@@ -96,8 +96,9 @@ const char* resembled_directive(std::string_view word) {
   return nullptr;
 }
 
-// Of a line, its first LOOKED_AT bytes are read at once, with room for a
-// CR LF after them, so that a line of LOOKED_AT characters is still whole.
+// Of a line, its first LOOKED_AT bytes are read at once, with room for the
+// CR of a CR LF and one byte more, so that a line of LOOKED_AT characters is
+// whole and a longer one is seen to be longer.
 constexpr std::size_t LOOKED_AT = TEMPLATE_LINE_SIZE - 1;
 constexpr std::size_t START_SIZE = LOOKED_AT + 2;
 
@@ -114,9 +115,9 @@ struct template_pass {
   int line_number;
   bool after_carriage_return;  // in line 1, the last byte looked at was a CR
   // The current line: its start as read, and what is looked at of it.
-  char start[START_SIZE + 1];
+  char start[START_SIZE];
   std::size_t skipped;     // a byte-order mark at its start, already copied
-  std::size_t length;      // of its text in `start`, without the line end
+  std::size_t length;      // of its text in `start`, without the line feed
   bool tail_waiting;       // the line goes on in the reader
   bool long_line;          // longer than LOOKED_AT bytes: copied whole, untrimmed
   bool written;            // the line went to the output
@@ -257,22 +258,21 @@ std::size_t copy_byte_order_mark(const char* line, std::size_t length, std::FILE
   return MARK_LENGTH;
 }
 
-// Takes the start of the next line, `read` bytes in pass.start: what of it
-// is text, whether it is long, and what is looked at for a directive.
-// Returns 1 after a message when the template is no text.
-int take_line_start(template_pass& pass, std::size_t read) {
-  const bool line_feed = pass.start[read - 1] == '\n';
-  pass.length = read - (line_feed ? 1 : 0);
-  pass.tail_waiting = !line_feed && fill_block(pass.input.reader);
+// Takes the start of the next line, read into pass.start: what of it is
+// text, whether it is long, and what is looked at for a directive. Returns 1
+// after a message when the template is no text.
+int take_line_start(template_pass& pass, const line_read& read) {
+  pass.length = read.length;
+  pass.tail_waiting = read.more;
   std::size_t text = pass.length;  // without the CR of a CR LF
-  if (!pass.tail_waiting && text != 0 && pass.start[text - 1] == '\r') --text;
-  pass.long_line = pass.tail_waiting || text > LOOKED_AT;
+  if (!read.more && text != 0 && pass.start[text - 1] == '\r') --text;
+  pass.long_line = read.more || text > LOOKED_AT;
   pass.written = false;
   if (pass.line_number == 1 && is_utf16(pass.start, text))
     return report_error("'%s' is UTF-16 text; save it as UTF-8.",
                         shown_name(pass.template_path).text);
   if (check_bytes(pass, pass.start, pass.length) != 0) return 1;
-  if (!pass.tail_waiting && end_line(pass, line_feed) != 0) return 1;
+  if (!read.more && end_line(pass, read.ended) != 0) return 1;
   pass.skipped = pass.line_number == 1 ? copy_byte_order_mark(pass.start, text, pass.out) : 0;
   std::size_t looked_at = text - pass.skipped;
   if (looked_at > LOOKED_AT) looked_at = LOOKED_AT;
@@ -283,7 +283,7 @@ int take_line_start(template_pass& pass, std::size_t read) {
 }
 
 // One line of the template: obeyed, and copied unless it lies in a region.
-int process_line(template_pass& pass, std::size_t read) {
+int process_line(template_pass& pass, const line_read& read) {
   if (take_line_start(pass, read) != 0 || obey_directive(pass) != 0) return 1;
   if (!pass.written && !pass.inside_region && write_current_line(pass) != 0) return 1;
   if (pass.tail_waiting && pass_tail(pass, false, false) != 0) return 1;
@@ -315,8 +315,14 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
   line_reader& reader = input.reader;
   start_reading(reader, template_file);
   int result = 0;
-  for (std::size_t read; result == 0 && (read = read_line(reader, pass.start, START_SIZE)) != 0;)
-    result = process_line(pass, read);
+  for (;;) {
+    line_read read = read_line(reader, pass.start, START_SIZE, line_ends::line_feed);
+    if (read.length == 0 && !read.ended) break;
+    if (process_line(pass, read) != 0) {
+      result = 1;
+      break;
+    }
+  }
   release_rom_image(input.image);
   if (result != 0) return 1;
   if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);
