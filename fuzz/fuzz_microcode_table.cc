@@ -273,39 +273,29 @@ void check_summary(const table_model& model, const std::string& text) {
 }  // namespace
 FUZZ_HARNESS_END
 
+scratch_file* table_file;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   capture_stdout();
+  table_file = new scratch_file;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
   const table_model model = model_table(input);
+  table_file->write(data, size);
 
   begin_stdout();
-  std::FILE* file = open_memory_input(input);
-  int result = read_table_file(file, "table.csv", table);
-  std::fclose(file);
+  int result = load_table(table_file->path, table, catalogue);
   std::string printed = end_stdout();
+  FUZZ_CHECK(result == 0 ? printed.empty() : result == 1 && is_one_error_line(printed));
   if (model.refused) {
-    FUZZ_CHECK(result == 1 && is_one_error_line(printed));
+    FUZZ_CHECK(result == 1);
     return 0;
   }
-  FUZZ_CHECK(result == 0 && printed.empty());
-  check_table_read(model);
-
-  begin_stdout();
-  const int fields = find_fields(table);
-  result = check_header(table, fields) != 0 || build_catalogue(table, fields, catalogue) != 0 ||
-                   check_rows(table, catalogue) != 0
-               ? 1
-               : 0;
-  printed = end_stdout();
-  if (result != 0) {
-    FUZZ_CHECK(result == 1 && is_one_error_line(printed));
-    return 0;
-  }
-  FUZZ_CHECK(printed.empty());
+  check_table_read(model);  // the rows read, whatever the checks after the reading said
+  if (result != 0) return 0;
   check_catalogue(model);
 
   memory_output verilog;

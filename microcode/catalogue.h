@@ -20,9 +20,26 @@ struct field_values {
   unsigned char slots[VALUE_SLOTS];  // code + 1 of the value hashed there, 0 for none
 };
 
+// What the checks found of each row, for the passes that write and warn,
+// so that no row is interpreted twice.
+constexpr int NO_GROUP = -1;    // a row above the first instruction
+constexpr int NO_ADDRESS = -1;  // a row that writes nothing to the ROM
+constexpr int NO_OPCODE = -1;
+struct row_facts {
+  int group;       // the first row of its instruction, or NO_GROUP
+  int step;        // 0 for an empty step cell; any number on a row that sets no field
+  int address;     // {opcode, step}, where the row sets a field, or NO_ADDRESS
+  int opcode;      // of its instruction, NO_OPCODE when the opcode cell holds none
+  bool separator;  // a row that only separates instructions: no step
+};
+struct table_plan {
+  row_facts rows[MAXROWS];
+};
+
 struct field_catalogue {
   int field_count;
   field_values fields[MAXFIELDS];
+  table_plan plan;  // filled by check_rows
 };
 
 // The number of fields named in the header row: columns 14 on, up to the

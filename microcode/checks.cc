@@ -115,17 +115,18 @@ int check_step(const microcode_table& table, int row, int group, int* step) {
 }
 
 // A microcode row whose values will be written at an address.
-int check_addressed_row(const microcode_table& table, int field_count, int row, int group,
-                        bool values_refused) {
-  if (group < 0)
+int check_addressed_row(const microcode_table& table, int field_count, bool values_refused,
+                        row_facts& facts, int row) {
+  if (facts.group == NO_GROUP)
     return report_error("line %d: field values before the first instruction.", line_of(row));
   if (values_refused && check_values(table, row, field_count)) return 1;
-  int step;
-  if (check_step(table, row, group, &step)) return 1;
-  if (step < 0 || step > STEP_MAX)
+  if (check_step(table, row, facts.group, &facts.step)) return 1;
+  if (facts.step < 0 || facts.step > STEP_MAX)
     return report_error("line %d: the step is outside 0 to %d.", line_of(row), STEP_MAX);
-  if (parse_opcode(find_cell(table, group, COL_OPCODE)) < 0)
-    return report_error("line %d: the opcode has no two hexadecimal digits.", line_of(group));
+  if (facts.opcode == NO_OPCODE)
+    return report_error("line %d: the opcode has no two hexadecimal digits.",
+                        line_of(facts.group));
+  facts.address = facts.opcode << STEP_BITS | facts.step;
   return 0;
 }
 
@@ -149,6 +150,30 @@ int check_summary_cells(const microcode_table& table, int row) {
   return check_control_characters(table, row, COL_FLAGS);
 }
 
+// Row `row`'s facts, the instruction it is in known from the row before.
+row_facts start_facts(const microcode_table& table, int fields, int row, const row_facts& before) {
+  row_facts facts = {before.group, 0, NO_ADDRESS, before.opcode, is_separator(table, row, fields)};
+  if (starts_group(table, row)) {
+    facts.group = row;
+    int opcode = parse_opcode(find_cell(table, row, COL_OPCODE));
+    facts.opcode = opcode >= 0 ? opcode : NO_OPCODE;
+  }
+  return facts;
+}
+
+// One row of the microcode: its step and, where it sets a field, its address.
+int check_row(const microcode_table& table, int fields, bool values_refused, row_facts& facts,
+              int row) {
+  if (facts.separator) return 0;
+  if (has_field_values(table, row, fields)) {
+    if (check_addressed_row(table, fields, values_refused, facts, row)) return 1;
+  } else if (facts.group != NO_GROUP) {
+    if (check_step(table, row, facts.group, &facts.step)) return 1;
+  }
+  if (facts.group != NO_GROUP && check_summary_cells(table, row)) return 1;
+  return 0;
+}
+
 }  // namespace
 
 int check_header(const microcode_table& table, int field_count) {
@@ -156,22 +181,25 @@ int check_header(const microcode_table& table, int field_count) {
   return check_field_names(table, field_count);
 }
 
-int check_rows(const microcode_table& table, const field_catalogue& catalogue) {
+int check_rows(const microcode_table& table, field_catalogue& catalogue) {
   const int fields = catalogue.field_count;
   if (check_defaults(table, catalogue)) return 1;
   bool values_refused = any_value_refused(catalogue);
   if (values_refused && table.row_count > ROW_DEFAULTS && check_values(table, ROW_DEFAULTS, fields))
     return 1;
-  int group = -1;
+  row_facts* facts = catalogue.plan.rows;
+  const row_facts none = {NO_GROUP, 0, NO_ADDRESS, NO_OPCODE, true};
+  for (int r = 0; r < table.row_count && r < ROW_FIRST_MICROCODE; ++r) facts[r] = none;
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
-    if (starts_group(table, r)) group = r;
-    if (is_separator(table, r, fields)) continue;
-    int step;
-    if (has_field_values(table, r, fields)
-            ? check_addressed_row(table, fields, r, group, values_refused)
-            : group >= 0 && check_step(table, r, group, &step))
-      return 1;
-    if (group >= 0 && check_summary_cells(table, r)) return 1;
+    facts[r] = start_facts(table, fields, r, r == ROW_FIRST_MICROCODE ? none : facts[r - 1]);
+    if (check_row(table, fields, values_refused, facts[r], r)) return 1;
   }
   return 0;
+}
+
+int load_table(const char* path, microcode_table& table, field_catalogue& catalogue) {
+  if (read_table(path, table) != 0) return 1;
+  const int fields = find_fields(table);
+  if (check_header(table, fields) != 0 || build_catalogue(table, fields, catalogue) != 0) return 1;
+  return check_rows(table, catalogue);
 }

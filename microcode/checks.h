@@ -13,5 +13,11 @@ int check_header(const microcode_table& table, int field_count);
 
 // Every field has values and a default, every value can follow NAME_MC_,
 // every row of an instruction has a step that is a number (0 to 7 where it
-// sets a field) and an opcode, and the summary's cells fit.
-int check_rows(const microcode_table& table, const field_catalogue& catalogue);
+// sets a field) and an opcode, and the summary's cells fit. Fills the
+// catalogue's plan with what it found of each row.
+int check_rows(const microcode_table& table, field_catalogue& catalogue);
+
+// Reads the table file at `path` and does all of the above: finds its
+// fields, checks its header, builds its catalogue and checks its rows.
+// Returns 0, or 1 after the message of the first fault.
+int load_table(const char* path, microcode_table& table, field_catalogue& catalogue);

@@ -11,13 +11,10 @@ namespace {
 
 // The message of the first check that refuses `text`, "" when all pass.
 std::string first_refusal(const std::string& text) {
-  if (read_table_text(text) != 0) return "table not read";
-  const microcode_table& table = scratch_table();
   static field_catalogue catalogue;
-  const int fields = find_fields(table);
+  std::string path = table_file_holding(text);
   testing::internal::CaptureStdout();
-  int result = check_header(table, fields) != 0 || build_catalogue(table, fields, catalogue) != 0 ||
-               check_rows(table, catalogue) != 0;
+  int result = load_table(path.c_str(), scratch_table(), catalogue);
   std::string printed = testing::internal::GetCapturedStdout();
   return result != 0 ? printed : "";
 }

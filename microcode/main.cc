@@ -24,11 +24,7 @@ int main(int argc, char** argv) {
   static field_catalogue catalogue;
   static text_out verilog = {stdout, 0, {}};
   // Nothing is written before the whole table has been read and checked.
-  if (read_table(argv[1], table) != 0) return exit_status(1);
-  const int fields = find_fields(table);
-  if (check_header(table, fields) != 0 || build_catalogue(table, fields, catalogue) != 0 ||
-      check_rows(table, catalogue) != 0)
-    return exit_status(1);
+  if (load_table(argv[1], table, catalogue) != 0) return exit_status(1);
   write_notice_header(stdout);
   write_verilog(table, catalogue, verilog);
   write_summary(table, catalogue, stdout);

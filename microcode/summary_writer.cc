@@ -4,11 +4,10 @@
 
 namespace {
 
-// The end of the group that starts at `first`: the next row that starts a
-// group, or the end of the table.
-int group_end(const microcode_table& table, int first) {
+// The end of the group that starts at `first`: the row after its last.
+int group_end(const microcode_table& table, const table_plan& plan, int first) {
   int row = first + 1;
-  while (row < table.row_count && !starts_group(table, row)) ++row;
+  while (row < table.row_count && plan.rows[row].group == first) ++row;
   return row;
 }
 
@@ -22,10 +21,10 @@ const char* group_flags(const microcode_table& table, int first, int end) {
 }
 
 // The clocks of this core: the group's rows that are steps.
-int group_clocks(const microcode_table& table, int fields, int first, int end) {
+int group_clocks(const table_plan& plan, int first, int end) {
   int clocks = 0;
   for (int r = first; r < end; ++r)
-    if (!is_separator(table, r, fields)) ++clocks;
+    if (!plan.rows[r].separator) ++clocks;
   return clocks;
 }
 
@@ -39,13 +38,13 @@ void write_quoted(std::FILE* out, const char* text) {
   std::fputc('"', out);
 }
 
-void write_instruction(std::FILE* out, const microcode_table& table, int fields, int first,
-                       int end) {
+void write_instruction(std::FILE* out, const microcode_table& table, const table_plan& plan,
+                       int first, int end) {
   std::fprintf(out, "//--,%s,", cell_text(table, first, COL_MNEMONIC));
   write_quoted(out, cell_text(table, first, COL_MODE));
   std::fprintf(out, ",%s,%s", cell_text(table, first, COL_OPCODE),
                cell_text(table, first, COL_CLOCKS));
-  std::fprintf(out, ",%d,%s\n", group_clocks(table, fields, first, end),
+  std::fprintf(out, ",%d,%s\n", group_clocks(plan, first, end),
                group_flags(table, first, end));
 }
 
@@ -61,11 +60,14 @@ void write_summary(const microcode_table& table, const field_catalogue& catalogu
   std::fputs("//--  \n", out);
   std::fputs("//--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n", out);
   // Rows before the first instruction belong to no group and are skipped.
-  int row = ROW_FIRST_MICROCODE;
-  while (row < table.row_count && !starts_group(table, row)) ++row;
-  while (row < table.row_count) {
-    int end = group_end(table, row);
-    write_instruction(out, table, catalogue.field_count, row, end);
+  const table_plan& plan = catalogue.plan;
+  for (int row = ROW_FIRST_MICROCODE; row < table.row_count;) {
+    if (plan.rows[row].group != row) {
+      ++row;
+      continue;
+    }
+    int end = group_end(table, plan, row);
+    write_instruction(out, table, plan, row, end);
     row = end;
   }
   std::fputs("//--\n//--\n", out);

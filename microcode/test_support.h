@@ -3,7 +3,11 @@
 
 #include "microcode/table.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 // The table the tests read into; too large for the stack.
@@ -20,4 +24,15 @@ inline int read_table_text(const std::string& text) {
   int result = read_table_file(file, "table.csv", scratch_table());
   std::fclose(file);
   return result;
+}
+
+// Writes `text` to a file of the working folder that no other test uses,
+// and returns its path.
+inline std::string table_file_holding(const std::string& text) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string path = (std::filesystem::current_path() /
+                      (std::string(test->test_suite_name()) + "." + test->name() + ".csv"))
+                         .string();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
 }

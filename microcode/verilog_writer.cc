@@ -12,14 +12,12 @@ constexpr int ADDRESS_BITS = OPCODE_BITS + STEP_BITS;
 constexpr std::size_t RANGE_SIZE = 8;             // "[ 7:0]  ", or as many blanks for a scalar
 constexpr std::size_t PARAMETER_NAME_WIDTH = 20;  // values are padded to it after NAME_MC_
 constexpr std::size_t ADDRESS_LITERAL_WIDTH = 4 + ADDRESS_BITS;  // "11'b" and the digits
-constexpr int NO_ADDRESS = -1;
 
-// What the writer works from: the table, its catalogue and the ROM address
-// of each row (NO_ADDRESS for a row that gets no case item).
+// What the writer works from: the table and its catalogue, whose plan
+// holds the ROM address of each row.
 struct rom_source {
   const microcode_table& table;
   const field_catalogue& catalogue;
-  int address[MAXROWS];
 };
 
 // "[ n:0]  " for a vector of `bits` bits, blanks of the same width for one bit.
@@ -81,23 +79,6 @@ void put_top_module(text_out& out, const rom_source& rom) {
   put(out, "\nendmodule\n\n");
 }
 
-// The address of each row: its instruction's opcode and its own step. Rows
-// before the first instruction, and rows of an instruction without an
-// opcode (refused before writing when such a row sets a field), have none.
-void find_addresses(rom_source& rom) {
-  const microcode_table& table = rom.table;
-  int group = -1;
-  for (int r = 0; r < table.row_count; ++r) {
-    if (r >= ROW_FIRST_MICROCODE && starts_group(table, r)) group = r;
-    rom.address[r] = NO_ADDRESS;
-    if (group < 0) continue;
-    int opcode = parse_opcode(find_cell(table, group, COL_OPCODE));
-    int step;
-    read_step(cell_text(table, r, COL_STEP), &step);  // checked: 0 to 7, or empty for 0
-    if (opcode >= 0) rom.address[r] = opcode << STEP_BITS | step;
-  }
-}
-
 // "NAME <= NAME_MC_VALUE;" and the line end.
 void put_assignment(text_out& out, std::string_view name, std::string_view value) {
   put(out, name);
@@ -116,8 +97,9 @@ void put_case_items(text_out& out, const rom_source& rom, int p) {
   char digits[BINARY_DIGITS_MAX + 1];
   for (int r = ROW_FIRST_MICROCODE; r < rom.table.row_count; ++r) {
     const std::string_view value = row_value(field, r);
-    if (value.empty() || rom.address[r] == NO_ADDRESS) continue;
-    to_binary(static_cast<std::uint32_t>(rom.address[r]), ADDRESS_BITS, digits);
+    const int address = rom.catalogue.plan.rows[r].address;
+    if (value.empty() || address == NO_ADDRESS) continue;
+    to_binary(static_cast<std::uint32_t>(address), ADDRESS_BITS, digits);
     put(out, "    11'b");
     put(out, std::string_view(digits, ADDRESS_BITS));
     put(out, " : ");
@@ -162,8 +144,7 @@ void put_field_module(text_out& out, const rom_source& rom, int p) {
 }  // namespace
 
 void write_verilog(const microcode_table& table, const field_catalogue& catalogue, text_out& out) {
-  rom_source rom = {table, catalogue, {}};
-  find_addresses(rom);
+  const rom_source rom = {table, catalogue};
   put_top_module(out, rom);
   for (int p = 0; p < catalogue.field_count; ++p) put_field_module(out, rom, p);
   flush_text(out);

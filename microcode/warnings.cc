@@ -38,19 +38,30 @@ bool has_mode_opcode_or_clocks(const microcode_table& table, int row) {
   return false;
 }
 
-// The step of a row that checks let through: a number, or 0 when empty.
-int step_of(const microcode_table& table, int row) {
-  int step;
-  read_step(cell_text(table, row, COL_STEP), &step);
-  return step;
-}
+// Finds a step given again in one pass over each instruction: the row of
+// each step from 0 to STEP_MAX seen so far, and for the rare step outside
+// them (a row that sets no field) the instruction's earlier rows.
+struct step_rows {
+  int group;
+  int row_of[STEP_MAX + 1];
+};
 
-// The first row of the instruction from `group` on, before `row`, that is
-// a step with the same number as `row`; -1 if none.
-int earlier_step(const microcode_table& table, int fields, int group, int row) {
-  const int step = step_of(table, row);
-  for (int r = group; r < row; ++r)
-    if (!is_separator(table, r, fields) && step_of(table, r) == step) return r;
+// The earlier row of the instruction with the step of `row`, or -1; notes
+// `row` for the rows after it.
+int earlier_step(step_rows& seen, const table_plan& plan, int row) {
+  const row_facts& facts = plan.rows[row];
+  if (seen.group != facts.group) {
+    seen.group = facts.group;
+    for (int& r : seen.row_of) r = -1;
+  }
+  if (facts.step < 0 || facts.step > STEP_MAX) {
+    for (int r = facts.group; r < row; ++r)
+      if (!plan.rows[r].separator && plan.rows[r].step == facts.step) return r;
+    return -1;
+  }
+  int& first = seen.row_of[facts.step];
+  if (first >= 0) return first;
+  first = row;
   return -1;
 }
 
@@ -58,31 +69,33 @@ int earlier_step(const microcode_table& table, int fields, int group, int row) {
 
 void write_warnings(const microcode_table& table, const field_catalogue& catalogue) {
   const int fields = catalogue.field_count;
+  const table_plan& plan = catalogue.plan;
   if (table.row_count > 0) warn_about_header(table, fields);
   int first_with_opcode[OPCODES];
   for (int& row : first_with_opcode) row = -1;
-  int group = -1;
+  step_rows seen = {NO_GROUP, {}};
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
-    if (starts_group(table, r)) {
-      group = r;
-      int opcode = parse_opcode(find_cell(table, r, COL_OPCODE));
-      if (opcode >= 0 && first_with_opcode[opcode] >= 0)
-        report_warning(nullptr, "line %d: opcode %02X of %s is also the opcode of line %d.", line_of(r),
-                       static_cast<unsigned>(opcode), shown(cell_text(table, r, COL_MNEMONIC)).text,
+    const row_facts& facts = plan.rows[r];
+    if (facts.group == r) {
+      int opcode = facts.opcode;
+      if (opcode != NO_OPCODE && first_with_opcode[opcode] >= 0)
+        report_warning(nullptr, "line %d: opcode %02X of %s is also the opcode of line %d.",
+                       line_of(r), static_cast<unsigned>(opcode),
+                       shown(cell_text(table, r, COL_MNEMONIC)).text,
                        line_of(first_with_opcode[opcode]));
-      else if (opcode >= 0)
+      else if (opcode != NO_OPCODE)
         first_with_opcode[opcode] = r;
     } else if (has_mode_opcode_or_clocks(table, r)) {
-      report_warning(
-          nullptr, "line %d: a mode, opcode or clock count on a row without a mnemonic (a forgotten "
-          "mnemonic?).",
-          line_of(r));
+      report_warning(nullptr,
+                     "line %d: a mode, opcode or clock count on a row without a mnemonic (a "
+                     "forgotten mnemonic?).",
+                     line_of(r));
     }
-    if (group < 0 || is_separator(table, r, fields)) continue;
-    int earlier = earlier_step(table, fields, group, r);
+    if (facts.group == NO_GROUP || facts.separator) continue;
+    int earlier = earlier_step(seen, plan, r);
     if (earlier >= 0)
-      report_warning(nullptr, "line %d: step %d of %s is given again (first in line %d).", line_of(r),
-                     step_of(table, r), shown(cell_text(table, group, COL_MNEMONIC)).text,
+      report_warning(nullptr, "line %d: step %d of %s is given again (first in line %d).",
+                     line_of(r), facts.step, shown(cell_text(table, facts.group, COL_MNEMONIC)).text,
                      line_of(earlier));
   }
 }
