@@ -85,6 +85,14 @@ struct temp_file {
 bool create_temp_file_beside(const char* beside, const char* prefix, bool text, temp_file& file);
 bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& file);
 
+// The platform's part of making one: the folder part of `path`, and the
+// system's temporary folder (TMPDIR, else /tmp; on Windows GetTempPath),
+// each ready for a name to follow; the file made in such a folder. Each is
+// false when it cannot be had.
+bool folder_of(const char* path, char* folder);
+bool temporary_folder(char* folder);
+bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp_file& file);
+
 // Closes the stream if it is still open, removes the file and takes it off
 // the clean-up list.
 void remove_temp_file(temp_file& file);
@@ -172,8 +180,7 @@ bool regular_stream(std::FILE* stream, std::uint64_t* size);
 long long read_file_at(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size);
 
 // Reads from where the stream stands, as one system call reads: a pipe may
-// give less than asked. Returns as read_file_at does. A stream without a
-// descriptor (a memory stream) is read through the C library.
+// give less than asked. Returns as read_file_at does.
 long long read_stream(std::FILE* stream, void* buffer, std::size_t size);
 
 // Whether standard error is open and another file than standard output

@@ -22,31 +22,6 @@ const int STOPPING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,   S
 
 char copy_block[COPY_BLOCK_SIZE];
 
-// The folder part of `path` ("." when it has none) followed by '/'.
-bool folder_of(const char* path, char* folder) {
-  const char* slash = std::strrchr(path, '/');
-  std::size_t length = slash == nullptr ? 0 : std::size_t(slash - path) + 1;
-  if (length >= PATH_SIZE) return false;
-  if (length == 0) {
-    std::strcpy(folder, "./");
-  } else {
-    std::memcpy(folder, path, length);
-    folder[length] = '\0';
-  }
-  return true;
-}
-
-// The system's temporary folder, as TMPDIR names it (as it does for every
-// POSIX tool), followed by '/'.
-bool temporary_folder(char* folder) {
-  const char* named = std::getenv("TMPDIR");
-  if (named == nullptr || named[0] != '/') named = DEFAULT_TEMPORARY_FOLDER;
-  if (std::strlen(named) + 2 > PATH_SIZE) return false;
-  std::strcpy(folder, named);
-  std::strcat(folder, "/");
-  return true;
-}
-
 // `path` without "." parts and doubled slashes, in `clean`.
 void without_dot_parts(const char* path, char* clean) {
   char* at = clean;
@@ -201,6 +176,33 @@ int add_to_cleanup_list(int folder, const char* name) {
   return -1;
 }
 
+}  // namespace
+
+// The folder part of `path` ("." when it has none) followed by '/'.
+bool folder_of(const char* path, char* folder) {
+  const char* slash = std::strrchr(path, '/');
+  std::size_t length = slash == nullptr ? 0 : std::size_t(slash - path) + 1;
+  if (length >= PATH_SIZE) return false;
+  if (length == 0) {
+    std::strcpy(folder, "./");
+  } else {
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  return true;
+}
+
+// The system's temporary folder, as TMPDIR names it (as it does for every
+// POSIX tool), followed by '/'.
+bool temporary_folder(char* folder) {
+  const char* named = std::getenv("TMPDIR");
+  if (named == nullptr || named[0] != '/') named = DEFAULT_TEMPORARY_FOLDER;
+  if (std::strlen(named) + 2 > PATH_SIZE) return false;
+  std::strcpy(folder, named);
+  std::strcat(folder, "/");
+  return true;
+}
+
 // Makes the file in `folder` (ending in '/') with mkstemp, on the clean-up
 // list from the moment it exists. The list keeps a descriptor of the folder,
 // so that the file is removed where it is even if the folder is renamed.
@@ -227,8 +229,6 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
   release_interrupts();
   return file.stream != nullptr;
 }
-
-}  // namespace
 
 void guard_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -305,16 +305,6 @@ bool may_write(const char* path) {
   return true;
 }
 
-bool create_temp_file_beside(const char* beside, const char* prefix, bool text, temp_file& file) {
-  char folder[PATH_SIZE];
-  return folder_of(beside, folder) && create_temp_file_in(folder, prefix, text, file);
-}
-
-bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& file) {
-  char folder[PATH_SIZE];
-  return temporary_folder(folder) && create_temp_file_in(folder, prefix, text, file);
-}
-
 void remove_temp_file(temp_file& file) {
   if (file.entry >= 0) unlinkat(cleanup_list[file.entry].folder, cleanup_list[file.entry].name, 0);
   keep_temp_file(file);
@@ -328,10 +318,6 @@ void keep_temp_file(temp_file& file) {
   entry.in_use = 0;
   close(entry.folder);
   file.entry = -1;
-}
-
-bool flush_temp_file(temp_file& file) {
-  return std::fflush(file.stream) == 0 && !std::ferror(file.stream);
 }
 
 namespace {
@@ -482,10 +468,6 @@ long long read_file_at(std::FILE* stream, std::uint64_t offset, void* buffer, st
 }
 
 long long read_stream(std::FILE* stream, void* buffer, std::size_t size) {
-  if (fileno(stream) < 0) {  // a stream of the C library's own (a memory stream): through it
-    std::size_t got = std::fread(buffer, 1, size, stream);
-    return got == 0 && std::ferror(stream) ? -1 : static_cast<long long>(got);
-  }
   for (;;) {
     ssize_t got = read(fileno(stream), buffer, size);
     if (got >= 0 || errno != EINTR) return got;

@@ -22,16 +22,6 @@ char copy_block[COPY_BLOCK_SIZE];
 
 bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
-// The folder part of `path`, with its separator; empty for the current one.
-bool folder_of(const char* path, char* folder) {
-  std::size_t length = std::strlen(path);
-  while (length != 0 && !is_separator(path[length - 1])) --length;
-  if (length >= PATH_SIZE) return false;
-  std::memcpy(folder, path, length);
-  folder[length] = '\0';
-  return true;
-}
-
 bool write_all(HANDLE file, const char* bytes, DWORD length) {
   while (length != 0) {
     DWORD done = 0;
@@ -180,6 +170,23 @@ bool disk_file_information(const char* path, BY_HANDLE_FILE_INFORMATION& informa
   return known;
 }
 
+}  // namespace
+
+// The folder part of `path`, with its separator; empty for the current one.
+bool folder_of(const char* path, char* folder) {
+  std::size_t length = std::strlen(path);
+  while (length != 0 && !is_separator(path[length - 1])) --length;
+  if (length >= PATH_SIZE) return false;
+  std::memcpy(folder, path, length);
+  folder[length] = '\0';
+  return true;
+}
+
+bool temporary_folder(char* folder) {
+  DWORD length = GetTempPathA(PATH_SIZE, folder);
+  return length != 0 && length < PATH_SIZE;
+}
+
 // Makes the file in `folder` (empty or ending in a separator) under a name
 // not taken yet, on the clean-up list from the moment it exists.
 bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp_file& file) {
@@ -211,8 +218,6 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
   }
   return false;
 }
-
-}  // namespace
 
 void guard_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd)
@@ -257,17 +262,6 @@ bool may_write(const char* path) {
   return true;
 }
 
-bool create_temp_file_beside(const char* beside, const char* prefix, bool text, temp_file& file) {
-  char folder[PATH_SIZE];
-  return folder_of(beside, folder) && create_temp_file_in(folder, prefix, text, file);
-}
-
-bool create_temp_file_in_temp_folder(const char* prefix, bool text, temp_file& file) {
-  char folder[PATH_SIZE];
-  DWORD length = GetTempPathA(PATH_SIZE, folder);
-  return length != 0 && length < PATH_SIZE && create_temp_file_in(folder, prefix, text, file);
-}
-
 void remove_temp_file(temp_file& file) {
   if (file.stream != nullptr) std::fclose(file.stream);
   file.stream = nullptr;
@@ -283,10 +277,6 @@ void keep_temp_file(temp_file& file) {
   entry.in_use = 0;
   CloseHandle(entry.deleter);
   file.entry = -1;
-}
-
-bool flush_temp_file(temp_file& file) {
-  return std::fflush(file.stream) == 0 && !std::ferror(file.stream);
 }
 
 std::FILE* read_temp_file(temp_file& file) {
@@ -327,8 +317,12 @@ copy_result copy_temp_file(temp_file& from, const char* to) {
   return result;
 }
 
-// No path names a descriptor on Windows.
-copy_result copy_temp_file_to_descriptor(temp_file&, int) { return copy_result::open_failed; }
+copy_result copy_temp_file_to_descriptor(temp_file& from, int fd) {
+  if (!flush_temp_file(from)) return copy_result::read_failed;
+  HANDLE out = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (out == INVALID_HANDLE_VALUE) return copy_result::open_failed;
+  return copy_between(handle_of(from.stream), out);
+}
 
 bool open_for_rewrite(const char* path, bool create, locked_file& file) {
   const DWORD disposition = create ? OPEN_ALWAYS : OPEN_EXISTING;

@@ -86,14 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   count_records(data + used, size - used, &pieces);
   FUZZ_CHECK(std::memcmp(&pieces, &whole, sizeof whole) == 0);
 
-  // The stream reader on the same bytes.
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::FILE* log = open_memory_input(bytes);
+  // The stream reader on the same bytes, through a pipe.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
   opcode_tally streamed;
   clear_tally(&streamed);
   begin_stdout();
-  FUZZ_CHECK(count_log(log, "log", readers, 2, &streamed) == 0);
-  std::fclose(log);
+  {
+    pipe_input log(bytes);
+    FUZZ_CHECK(count_log(log.file, "log", readers, 2, &streamed) == 0);
+  }
   FUZZ_CHECK(end_stdout().empty());
   FUZZ_CHECK(std::memcmp(&streamed, &whole, sizeof whole) == 0);
 

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   image_file->write(data + 4, size - 4);
 
   static rom_image rom;
-  start_rom_image(rom, image_file->path, -1);
+  start_rom_image(rom, image_file->path, FUZZ_SOURCE_DATE);
   memory_output out;
   begin_stdout();
   int result = emit_rom_table(rom, settings, out.file, indentation.c_str());
@@ -66,11 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     return 0;
   }
   FUZZ_CHECK(result == 0 && printed.empty());
-  std::size_t time_end = text.find('\n');
-  FUZZ_CHECK(time_end != std::string::npos);
-  FUZZ_CHECK(is_time_line(std::string_view(text).substr(0, time_end + 1), indentation));
-  FUZZ_CHECK(text.compare(time_end + 1, std::string::npos,
-                          model_rom_lines(image, indentation, address_bits, data_bits, big_endian,
-                                          signal)) == 0);
+  FUZZ_CHECK(text == model_time_line(indentation) + model_rom_lines(image, indentation,
+                                                                    address_bits, data_bits,
+                                                                    big_endian, signal));
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +80,35 @@ inline std::FILE* open_memory_input(std::string& data) {
   FUZZ_CHECK(file != nullptr);
   return file;
 }
+
+// A pipe whose other end writes `data` from a thread of its own, as a
+// program in front of a pipeline would: the stream reads it like standard
+// input.
+struct pipe_input {
+  std::FILE* file = nullptr;
+  std::thread writer;
+
+  explicit pipe_input(const std::string& data) {
+    int ends[2];
+    FUZZ_CHECK(pipe(ends) == 0);
+    file = fdopen(ends[0], "rb");
+    FUZZ_CHECK(file != nullptr);
+    writer = std::thread([&data, out = ends[1]] {
+      for (std::size_t at = 0; at < data.size();) {
+        ssize_t done = ::write(out, data.data() + at, data.size() - at);
+        if (done <= 0) break;
+        at += static_cast<std::size_t>(done);
+      }
+      close(out);
+    });
+  }
+  ~pipe_input() {
+    std::fclose(file);
+    writer.join();
+  }
+  pipe_input(const pipe_input&) = delete;
+  pipe_input& operator=(const pipe_input&) = delete;
+};
 
 // An output stream into memory, read back with text().
 struct memory_output {

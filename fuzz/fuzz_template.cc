@@ -1,8 +1,7 @@
 // Fuzzes the template processor with its directives and regions. The first
 // byte of an input gives the length of the ROM image that follows it; the
 // rest is the template. The filled text, the result and the message must be
-// exactly what a plain model of the template rules gives, the time line of
-// each table checked by its layout.
+// exactly what a plain model of the template rules gives.
 #include "fuzz/fuzz_support.h"
 #include "fuzz/rom_model.h"
 #include "romfill/template.h"
@@ -19,10 +18,6 @@ scratch_file* image_file;
 
 constexpr std::size_t LOOKED_AT = 255;   // bytes of a line looked at for a directive
 constexpr std::size_t START_MAX = 257;   // bytes of a line read at once, its line feed included
-
-// Stands for a table's time line in the model's text: a template line never
-// holds a zero byte.
-const std::string TIME_MARK("\0time", 5);
 
 struct model_result {
   int result = 0;
@@ -214,7 +209,7 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
         return fail("Error:  databits is out of range.\n");
       if (model_words(image.size(), data_bits) > (std::uint64_t{1} << address_bits))
         return fail("");
-      model.text += indentation + TIME_MARK + "\n";
+      model.text += model_time_line(indentation);
       model.text +=
           model_rom_lines(image, indentation, address_bits, data_bits, big_endian, signal);
     } else if (directive == "--end_of_rom") {
@@ -233,25 +228,6 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
     return fail(text + ".\n");
   }
   return model;
-}
-
-// The filled text must be the model's, line by line, a time line wherever
-// the model has its mark.
-void check_text(const std::string& text, const std::string& expected) {
-  FUZZ_CHECK(text.empty() || text.back() == '\n');
-  std::vector<std::string_view> lines = split_lines(text);
-  std::vector<std::string_view> expected_lines = split_lines(expected);
-  FUZZ_CHECK(lines.size() == expected_lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view want = expected_lines[i];
-    std::size_t mark = want.find(TIME_MARK);
-    if (mark == std::string_view::npos) {
-      FUZZ_CHECK(lines[i] == want);
-    } else {
-      std::string line(lines[i]);
-      FUZZ_CHECK(is_time_line(line + "\n", want.substr(0, mark)));
-    }
-  }
 }
 
 }  // namespace
@@ -275,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   memory_output out;
   begin_stdout();
   static template_input input;
-  input.source_date = -1;
+  input.source_date = FUZZ_SOURCE_DATE;
   int result =
       fill_template(input, image_file->path, template_file, "template.vhd", out.file, "out.vhd");
   std::string printed = end_stdout();
@@ -288,6 +264,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     return 0;
   }
   FUZZ_CHECK(printed.empty());
-  check_text(out.text(), model.text);
+  FUZZ_CHECK(out.text() == model.text);
   return 0;
 }

@@ -41,45 +41,9 @@ inline std::uint64_t model_words(std::size_t bytes, int data_bits) {
   return (bytes + word_bytes - 1) / word_bytes;
 }
 
-// The first line of a table: "-- trelm output.  " and a ctime text, whose
-// 24 characters are checked by their layout only.
-inline bool is_time_line(std::string_view line, std::string_view indentation) {
-  constexpr std::string_view head = "-- trelm output.  ";
-  if (!line.starts_with(indentation)) return false;
-  line.remove_prefix(indentation.size());
-  if (!line.starts_with(head) || line.size() != head.size() + 25 || line.back() != '\n')
-    return false;
-  std::string_view time = line.substr(head.size(), 24);  // "Www Mmm dd hh:mm:ss yyyy"
-  for (std::size_t i = 0; i < time.size(); ++i) {
-    char c = time[i];
-    bool digit = c >= '0' && c <= '9';
-    switch (i) {
-      case 3:
-      case 7:
-      case 10:
-      case 19:
-        if (c != ' ') return false;
-        break;
-      case 13:
-      case 16:
-        if (c != ':') return false;
-        break;
-      case 8:
-        if (c != ' ' && !digit) return false;
-        break;
-      case 0:
-      case 4:
-        if (c < 'A' || c > 'Z') return false;
-        break;
-      case 1:
-      case 2:
-      case 5:
-      case 6:
-        if (c < 'a' || c > 'z') return false;
-        break;
-      default:
-        if (!digit) return false;
-    }
-  }
-  return true;
+// The first line of a table as the fuzz targets make it: the time set to
+// 0 seconds, 1970-01-01 00:00:00 UTC.
+constexpr int FUZZ_SOURCE_DATE = 0;
+inline std::string model_time_line(std::string_view indentation) {
+  return std::string(indentation) + "-- trelm output.  Thu Jan  1 00:00:00 1970\n";
 }

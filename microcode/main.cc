@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
-#include "common/text_out.h"
+#include "microcode/text_out.h"
 #include "microcode/catalogue.h"
 #include "microcode/checks.h"
 #include "microcode/framing.h"

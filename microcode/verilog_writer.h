@@ -2,7 +2,7 @@
 // per control field.
 #pragma once
 
-#include "common/text_out.h"
+#include "microcode/text_out.h"
 #include "microcode/catalogue.h"
 #include "microcode/table.h"
 

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -137,37 +140,51 @@ TEST(CountLog, CountsAcrossReadBlocksAndIgnoresTheTrailingPiece) {
   }
 }
 
-// A device that delivers `good` bytes of BRK records, then fails.
+// A device that delivers `good` bytes of BRK records, then fails: a
+// terminal in raw mode whose other side writes them and goes away, after
+// which reading it gives EIO.
 struct failing_device {
-  std::size_t good;
-};
+  std::FILE* log = nullptr;
+  std::thread writer;
 
-ssize_t read_failing_device(void* cookie, char* data, std::size_t size) {
-  auto* device = static_cast<failing_device*>(cookie);
-  if (device->good == 0) {
-    errno = EIO;
-    return -1;
+  explicit failing_device(std::size_t good) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+    int side = open(ptsname(master), O_RDWR | O_NOCTTY);
+    EXPECT_GE(side, 0);
+    termios raw;
+    tcgetattr(side, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(side, TCSANOW, &raw);
+    log = fdopen(master, "rb");
+    writer = std::thread([side, good] {
+      static const char zeros[4096] = {};
+      for (std::size_t left = good; left != 0;) {
+        ssize_t done = write(side, zeros, left < sizeof zeros ? left : sizeof zeros);
+        if (done <= 0) break;
+        left -= static_cast<std::size_t>(done);
+      }
+      tcdrain(side);
+      close(side);
+    });
   }
-  const std::size_t now = size < device->good ? size : device->good;
-  std::memset(data, 0, now);
-  device->good -= now;
-  return static_cast<ssize_t>(now);
-}
+  ~failing_device() {
+    writer.join();
+    std::fclose(log);
+  }
+};
 
 TEST(CountLog, AReadErrorPartWayFailsWithOneMessage) {
   for (std::size_t good : {std::size_t{0}, std::size_t{6}, READ_BLOCK_BYTES + 8}) {
-    failing_device device = {good};
-    cookie_io_functions_t functions = {read_failing_device, nullptr, nullptr, nullptr};
-    std::FILE* log = fopencookie(&device, "rb", functions);
-    ASSERT_NE(log, nullptr);
+    failing_device device(good);
     opcode_tally tally;
     clear_tally(&tally);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(count_log(log, "dev.log", readers, 2, &tally), 1) << good;
+    EXPECT_EQ(count_log(device.log, "dev.log", readers, 2, &tally), 1) << good;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error:  Can't read 'dev.log' (Input/output error).\n")
         << good;
-    std::fclose(log);
+    EXPECT_EQ(tally.total, good / RECORD_BYTES) << good;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/message.h"
 #include "romfill/staged_output.h"
+#include "romfill/utc_time.h"
 
 #include <cstdio>
 #include <cstdlib>

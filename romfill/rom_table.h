@@ -45,13 +45,6 @@ struct rom_image {
 
 void start_rom_image(rom_image& image, const char* path, long long source_date);
 
-// The latest time a time line can show: 9999-12-31 23:59:59 UTC.
-constexpr long long SOURCE_DATE_MAX = 253402300799;
-
-// Writes `seconds` since 1970 (0 to SOURCE_DATE_MAX) in UTC as ctime lays
-// out a time: "Thu Jan  1 00:00:00 1970" and a line feed, 25 characters and
-// a zero. The calendar is worked out here, the same on every system.
-void format_utc_time(long long seconds, char* text);
 
 // Removes the spool, if any, at the end of a run.
 void release_rom_image(rom_image& image);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace {
@@ -29,7 +28,7 @@ rom_settings settings;
 emitted emit(const std::string& rom_path, const char* indentation = "") {
   static rom_image image;
   std::FILE* out = std::tmpfile();
-  start_rom_image(image, rom_path.c_str(), -1);
+  start_rom_image(image, rom_path.c_str(), 0);  // the time line of 1970-01-01 00:00:00 UTC
   testing::internal::CaptureStdout();
   int result = emit_rom_table(image, settings, out, indentation);
   release_rom_image(image);
@@ -37,16 +36,6 @@ emitted emit(const std::string& rom_path, const char* indentation = "") {
   std::string text = read_all(out);
   std::fclose(out);
   return {result, text, messages};
-}
-
-// Replaces the time of the first line by a fixed text after checking its shape.
-std::string without_time(const std::string& text) {
-  static const std::regex time_line(
-      "^([ \\t]*-- trelm output\\.  )[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
-      "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n");
-  std::smatch match;
-  if (!std::regex_search(text, match, time_line)) return "no time line: " + text;
-  return match[1].str() + "TIME\n" + match.suffix().str();
 }
 
 void set(int address_bits, int data_bits, bool big_endian, const char* name = "data") {
@@ -116,7 +105,7 @@ TEST(EmitRomTable, WordsOfEveryWidthAndByteOrder) {
     emitted e = emit(image_path());
     EXPECT_EQ(e.result, 0);
     EXPECT_EQ(e.messages, "");
-    EXPECT_EQ(without_time(e.text), std::string("-- trelm output.  TIME\n") + c.lines)
+    EXPECT_EQ(e.text, std::string("-- trelm output.  Thu Jan  1 00:00:00 1970\n") + c.lines)
         << c.data_bits << " bits, " << (c.big_endian ? "big" : "little") << "-endian";
   }
 }
@@ -126,8 +115,8 @@ TEST(EmitRomTable, IndentationAndSignalNameOnEveryLine) {
   write_image("\x0A\x0B");
   emitted e = emit(image_path(), "\t  ");
   EXPECT_EQ(e.result, 0);
-  EXPECT_EQ(without_time(e.text),
-            "\t  -- trelm output.  TIME\n"
+  EXPECT_EQ(e.text,
+            "\t  -- trelm output.  Thu Jan  1 00:00:00 1970\n"
             "\t  when \"00\" =>  rom_q(7 downto 0) <= \"00001010\";  -- 0 = A\n"
             "\t  when \"01\" =>  rom_q(7 downto 0) <= \"00001011\";  -- 1 = B\n");
 }
@@ -177,8 +166,8 @@ TEST(EmitRomTable, SecondCallStartsClean) {
   write_image("\x07");
   emitted e = emit(image_path());
   EXPECT_EQ(e.result, 0);
-  EXPECT_EQ(without_time(e.text),
-            "-- trelm output.  TIME\nwhen \"00\" =>  data <= \"00000111\";  -- 0 = 7\n");
+  EXPECT_EQ(e.text,
+            "-- trelm output.  Thu Jan  1 00:00:00 1970\nwhen \"00\" =>  data <= \"00000111\";  -- 0 = 7\n");
 }
 
 }  // namespace
@@ -207,7 +196,7 @@ TEST(EmitRomTable, LongImageMatchesPlainFormatting) {
     for (bool big_endian : {true, false}) {
       set(18, data_bits, big_endian);
       int word_bytes = data_bits / 8;
-      std::string expected = "-- trelm output.  TIME\n";
+      std::string expected = "-- trelm output.  Thu Jan  1 00:00:00 1970\n";
       for (std::size_t at = 0, index = 0; at < image.size(); at += word_bytes, ++index) {
         std::uint32_t value = 0;
         for (int i = 0; i < word_bytes; ++i) {
@@ -218,32 +207,9 @@ TEST(EmitRomTable, LongImageMatchesPlainFormatting) {
       }
       emitted e = emit(image_path());
       EXPECT_EQ(e.result, 0);
-      EXPECT_TRUE(without_time(e.text) == expected)
+      EXPECT_TRUE(e.text == expected)
           << data_bits << " bits, big-endian " << big_endian;
     }
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The calendar of the time line for SOURCE_DATE_EPOCH, across leap days,
-// century years and the last second it can show.
-TEST(FormatUtcTime, AsCtimeLaysItOutInUtc) {
-  struct {
-    long long seconds;
-    const char* text;
-  } cases[] = {
-      {0, "Thu Jan  1 00:00:00 1970\n"},          {68169599, "Mon Feb 28 23:59:59 1972\n"},
-      {68256000, "Wed Mar  1 00:00:00 1972\n"},   {951868800, "Wed Mar  1 00:00:00 2000\n"},
-      {978307199, "Sun Dec 31 23:59:59 2000\n"},  {4107542400, "Mon Mar  1 00:00:00 2100\n"},
-      {1234567890, "Fri Feb 13 23:31:30 2009\n"}, {SOURCE_DATE_MAX, "Fri Dec 31 23:59:59 9999\n"},
-  };
-  for (const auto& c : cases) {
-    char text[32];
-    format_utc_time(c.seconds, text);
-    EXPECT_STREQ(text, c.text) << c.seconds;
   }
 }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace {
@@ -39,14 +38,13 @@ filled fill(const std::string& template_text) {
   std::FILE* out = std::tmpfile();
   testing::internal::CaptureStdout();
   template_input& input = last_input();
-  input.source_date = -1;
+  input.source_date = 0;  // the time line of 1970-01-01 00:00:00 UTC
   int result = fill_template(input, rom.c_str(), in, "t.vhd", out, "o.vhd");
   std::string messages = testing::internal::GetCapturedStdout();
   std::string text = read_all(out);
   std::fclose(in);
   std::fclose(out);
-  return {result, std::regex_replace(text, std::regex("(-- trelm output\\.  ).{24}\n"), "$1TIME\n"),
-          messages};
+  return {result, text, messages};
 }
 
 TEST(FillTemplate, LinesOutsideRegionsAreTrimmedAndEndedByOneLineFeed) {
@@ -81,7 +79,7 @@ TEST(FillTemplate, LinesOutsideRegionsAreTrimmedAndEndedByOneLineFeed) {
 }
 
 const char* const WORD_8_BIG =
-    "-- trelm output.  TIME\n"
+    "-- trelm output.  Thu Jan  1 00:00:00 1970\n"
     "when \"00\" =>  d <= \"01011010\";  -- 0 = 5A\n"
     "when \"01\" =>  d <= \"11000011\";  -- 1 = C3\n";
 
@@ -107,10 +105,10 @@ TEST(FillTemplate, DirectivesAndRegions) {
       {"--start_of_rom  \r\n--addrbits 3\n--databits 16\n--little-endian\n--varname "
        "q\n--END_OF_ROM\n"
        "--start_of_rom\n--end_of_rom\n",
-       "--start_of_rom\n-- trelm output.  TIME\n"
+       "--start_of_rom\n-- trelm output.  Thu Jan  1 00:00:00 1970\n"
        "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
        "5AC30000\n"
-       "--END_OF_ROM\n--start_of_rom\n-- trelm output.  TIME\n"
+       "--END_OF_ROM\n--start_of_rom\n-- trelm output.  Thu Jan  1 00:00:00 1970\n"
        "when \"000\" =>  q <= \"1100001101011010\";  -- 0 = C35A\n--end_of_rom\n"},
       // A further start line inside a region gets its own block.
       {"--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\nold\n --start_of_rom x\nold\n"
@@ -121,7 +119,7 @@ TEST(FillTemplate, DirectivesAndRegions) {
       // A byte-order mark counts only at the very start: before a later
       // directive it makes the line no directive.
       {"x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n--end_of_rom\n",
-       "x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n-- trelm output.  TIME\n"
+       "x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n-- trelm output.  Thu Jan  1 00:00:00 1970\n"
        "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
        "5AC30000\n--end_of_rom\n"},
       // Only the first 255 bytes of a long line are looked at for a
@@ -132,7 +130,7 @@ TEST(FillTemplate, DirectivesAndRegions) {
            std::string(300, 's') + "\n" + WORD_8_BIG + "--end_of_rom\n"},
       {"--start_of_rom\n" + std::string(70000, 'o') + "\n--end_of_rom\n",
        std::string("--start_of_rom\n") +
-           "-- trelm output.  TIME\n"
+           "-- trelm output.  Thu Jan  1 00:00:00 1970\n"
            "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
            "5AC30000\n--end_of_rom\n"},
       // A signal name of 127 characters fits.
@@ -217,7 +215,7 @@ TEST(FillTemplate, SettingsStartAtTheirInitialValuesEveryRun) {
   EXPECT_EQ(fill("--addrbits 2\n--databits 8\n--varname d\n--little-endian\n").result, 0);
   filled f = fill("--start_of_rom\n");
   EXPECT_EQ(f.text,
-            "--start_of_rom\n-- trelm output.  TIME\n"
+            "--start_of_rom\n-- trelm output.  Thu Jan  1 00:00:00 1970\n"
             "when \"0000000000000000\" =>  data <= \"01011010110000110000000000000000\";  -- 0 = "
             "5AC30000\n");
 }

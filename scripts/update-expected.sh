@@ -4,24 +4,16 @@
 # from what the built programs print now, after a deliberate change of
 # output, and shows what changed:
 #   scripts/update-expected.sh [BUILD_DIR]      (default build/release)
-# A trelm time line is left as it was when only the time differs. Review
-# the diff before committing it.
+# The programs run as the case runner runs them, with the fixed time of
+# tests/lib.sh for trelm's time lines. Review the diff before committing it.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build/release}" && pwd)
+source "$repo/tests/lib.sh"
+set -e
 declare -A programs=([kelbro_verilog]=microcode/kelbro_verilog [trelm]=romfill/trelm
                      [vistal]=opstats/vistal)
-time_shape='[A-Z][a-z][a-z] [A-Z][a-z][a-z] [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9][0-9][0-9][0-9]'
-without_time() { sed -e "s/^\([[:space:]]*-- trelm output\.  \)$time_shape\$/\1TIME/" "$1"; }
 
-# keep_or_replace NEW EXPECTED: EXPECTED becomes NEW unless they differ only in time lines.
-keep_or_replace() {
-  if [ -f "$2" ] && cmp -s <(without_time "$1") <(without_time "$2"); then return; fi
-  cp "$1" "$2"
-}
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 for case_dir in "$repo"/tests/*/cases/*/; do
   case_dir=${case_dir%/}
   tool=$(basename "$(dirname "$(dirname "$case_dir")")")
@@ -32,13 +24,13 @@ for case_dir in "$repo"/tests/*/cases/*/; do
   status=0
   (cd "$scratch/run" && "$build/${programs[$tool]}" "${args[@]}" > "$scratch/stdout" \
      2> "$scratch/stderr") || status=$?
-  keep_or_replace "$scratch/stdout" "$case_dir/stdout"
+  cp "$scratch/stdout" "$case_dir/stdout"
   if [ -s "$scratch/stderr" ]; then cp "$scratch/stderr" "$case_dir/stderr"; else rm -f "$case_dir/stderr"; fi
   if [ "$status" = 0 ]; then rm -f "$case_dir/status"; else echo "$status" > "$case_dir/status"; fi
   if [ -d "$case_dir/out" ]; then
     while IFS= read -r -d '' expected; do
       name=${expected#"$case_dir/out/"}
-      [ -f "$scratch/run/$name" ] && keep_or_replace "$scratch/run/$name" "$expected"
+      [ -f "$scratch/run/$name" ] && cp "$scratch/run/$name" "$expected"
     done < <(find "$case_dir/out" -type f -print0)
   fi
 done

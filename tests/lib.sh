@@ -1,21 +1,61 @@
-# Shared by the fault tests (sourced): a scratch folder that every path of
-# the test removes again, mounts in it undone first, and the bookkeeping of
-# failed checks. A test ends with `finish`.
+# The prelude of every test script (sourced): a scratch folder that every
+# path of the test removes again (mounts in it undone first), the
+# bookkeeping of failed checks, a fixed time for trelm's time lines, a wine
+# prefix of the test's own where one is needed, and helpers to run a tool
+# and compare what it wrote. A test ends with `finish`.
 set -u
 scratch=$(mktemp -d)
 chmod 755 "$scratch"  # other users (nobody) reach the files in it
 mounts=()
+wine_started=false
 cleanup() {
   local m
   for m in "${mounts[@]}"; do umount "$m" 2> /dev/null; done
+  $wine_started && { wineserver -k 2> /dev/null || true; }
   chmod -R u+rwX "$scratch" 2> /dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
+# Every table trelm writes shows this time (2026-01-01 00:00:00 UTC), so
+# that its output is compared byte for byte; only the time-line test runs
+# it with the clock.
+export SOURCE_DATE_EPOCH=1767225600
+
+# fail records a failed check and goes on; die stops the test at once, where
+# going on makes no sense (a netlist that was not written); pass counts a
+# check that held, for a test that reports its counts. finish [NAME] ends
+# the test, with NAME first saying "NAME: P passed, F failed": status 0
+# when no check failed, else 1.
 failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-finish() { exit "$failed"; }
+passed=0
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+die() { echo "FAIL: $*"; exit 1; }
+pass() { passed=$((passed + 1)); }
+finish() {
+  [ $# -gt 0 ] && echo "$1: $passed passed, $failed failed"
+  exit $((failed > 0))
+}
+
+# from_crlf FILE: FILE's text with CR LF line ends made LF, on standard
+# output; status 1 when a line feed in it has no carriage return before it.
+from_crlf() { perl -0777 -ne 'exit 1 if /(?<!\r)\n/; s/\r\n/\n/g; print' "$1"; }
+
+# use_wine: runs wine headless in a prefix in the scratch folder, unless the
+# caller already gave one (the Windows run makes one for all its tests).
+# Wine turns the UTF-8 names of the Unix side into the ANSI code page only in
+# a UTF-8 locale; C.UTF-8 gives code page 1252, as a Western Windows has.
+use_wine() {
+  export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  unset DISPLAY WAYLAND_DISPLAY
+  [ -n "${WINEPREFIX:-}" ] && return
+  export WINEPREFIX=$scratch/wine
+  wine_started=true
+}
+
+# run COMMAND...: runs the command, with KIT_RUN_PREFIX before it when that
+# is set (for example "wine" for the Windows programs).
+run() { ${KIT_RUN_PREFIX:-} "$@"; }
 
 # run_tool OUT_PREFIX COMMAND...: runs the command in $scratch, its standard
 # output in OUT_PREFIX.stdout, standard error in OUT_PREFIX.stderr and its
@@ -50,6 +90,24 @@ expect_failure() {
 same_file() {
   cmp -s "$2" "$3" || fail "$1: $3 is not byte for byte as before"
 }
+
+# no_trelm_files_left NAME [FOLDER]: no staging file, kept copy or image
+# copy of trelm's is left in FOLDER (default: the scratch folder).
+no_trelm_files_left() {
+  local left
+  left=$(find "${2:-$scratch}" -name '.trelm-*' | head -n 3)
+  [ -z "$left" ] || fail "$1: left $left"
+}
+
+# expect_result NAME STATUS MESSAGE: the last run_tool's (into NAME) exit
+# status and whole standard output, and no file of trelm's left.
+expect_result() {
+  [ "$status" = "$2" ] || fail "$1: exit status $status, expected $2"
+  [ "$(cat "$1.stdout")" = "$3" ] || fail "$1: printed '$(cat "$1.stdout")', expected '$3'"
+  no_trelm_files_left "$1"
+}
+
+skip() { echo "SKIP: $*"; }
 
 # Mounting needs root; without it a test that needs mounts is skipped
 # (exit status 77, reported as skipped by CTest).

@@ -9,9 +9,8 @@
 #   stderr   the expected standard error (no file: it must be empty)
 #   out/     files the scratch folder must hold afterwards, byte for byte
 #
-# A line of the form "-- trelm output.  <ctime>" is compared by its shape: the
-# time must have the 24-character ctime layout, and both sides are compared
-# with it replaced by "Www Mmm dd hh:mm:ss yyyy".
+# trelm's time lines show the fixed time that tests/lib.sh sets, so every
+# text is compared byte for byte.
 #
 # KIT_RUN_PREFIX, when set, is put before the program (for example "wine").
 #
@@ -20,38 +19,24 @@
 # CR LF. Then each line of those must end in CR LF, and the text is compared
 # with the expectation after that CR is taken away. A file of out/ that the
 # program left exactly as in/ gave it is compared byte for byte as it stands.
-set -u
+source "$(dirname "$0")/lib.sh"
 program=$1
 case_dir=$(cd "$2" && pwd)
-scratch=$(mktemp -d)
-texts=$(mktemp -d)
-trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch" "$texts"' EXIT
-
-time_shape='[A-Z][a-z][a-z] [A-Z][a-z][a-z] [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9][0-9][0-9][0-9]'
-normalize() {
-  sed -e "s/^\([[:space:]]*-- trelm output\.  \)$time_shape\$/\1Www Mmm dd hh:mm:ss yyyy/" "$1"
-}
-
-# Copies text written with CR LF line ends to $2 with LF line ends; fails
-# when a line feed in it has no carriage return before it.
-from_crlf() {
-  perl -0777 -ne 'exit 1 if /(?<!\r)\n/; s/\r\n/\n/g; print' "$1" > "$2"
-}
+run_dir=$scratch/run
+texts=$scratch/texts
+mkdir "$run_dir" "$texts"
 
 args=()
 if [ -f "$case_dir/args" ]; then
   mapfile -t args < "$case_dir/args"
 fi
 if [ -d "$case_dir/in" ]; then
-  cp -a "$case_dir/in/." "$scratch/"
+  cp -a "$case_dir/in/." "$run_dir/"
 fi
 
 status=0
-(cd "$scratch" && ${KIT_RUN_PREFIX:-} "$program" "${args[@]}" \
-   > "$scratch/.stdout" 2> "$scratch/.stderr") || status=$?
-
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+(cd "$run_dir" && run "$program" "${args[@]}" \
+   > "$texts/stdout" 2> "$texts/stderr") || status=$?
 
 # as_written FILE: sets $written to the path of FILE's text as the comparisons
 # see it.
@@ -59,7 +44,7 @@ as_written() {
   written=$1
   [ "${KIT_TEXT_CRLF:-}" = 1 ] || return 0
   written=$(mktemp -p "$texts")
-  from_crlf "$1" "$written" || fail "${1#"$scratch/"} has a line not ended by CR LF"
+  from_crlf "$1" > "$written" || fail "${1#"$run_dir/"} has a line not ended by CR LF"
 }
 
 expected_status=0
@@ -67,21 +52,19 @@ expected_status=0
 [ "$status" = "$expected_status" ] ||
   fail "exit status $status, expected $expected_status"
 
-as_written "$scratch/.stdout"
-if ! diff -u <(normalize "$case_dir/stdout") <(normalize "$written"); then
-  fail "standard output differs"
-fi
+as_written "$texts/stdout"
+diff -u "$case_dir/stdout" "$written" || fail "standard output differs"
 if [ -f "$case_dir/stderr" ]; then
-  as_written "$scratch/.stderr"
+  as_written "$texts/stderr"
   diff -u "$case_dir/stderr" "$written" || fail "standard error differs"
-elif [ -s "$scratch/.stderr" ]; then
-  fail "unexpected standard error: $(head -c 300 "$scratch/.stderr")"
+elif [ -s "$texts/stderr" ]; then
+  fail "unexpected standard error: $(head -c 300 "$texts/stderr")"
 fi
 
 if [ -d "$case_dir/out" ]; then
   while IFS= read -r -d '' expected; do
     name=${expected#"$case_dir/out/"}
-    actual=$scratch/$name
+    actual=$run_dir/$name
     if [ ! -f "$actual" ]; then
       fail "file $name was not written"
       continue
@@ -90,10 +73,8 @@ if [ -d "$case_dir/out" ]; then
       as_written "$actual"
       actual=$written
     fi
-    if ! diff -u <(normalize "$expected") <(normalize "$actual"); then
-      fail "file $name differs"
-    fi
+    diff -u "$expected" "$actual" || fail "file $name differs"
   done < <(find "$case_dir/out" -type f -print0)
 fi
 
-exit $failed
+finish

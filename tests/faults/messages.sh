@@ -10,7 +10,6 @@ trelm=$(realpath "$2")
 vistal=$(realpath "$3")
 warning_table=$(realpath "$4")
 cd "$scratch"
-export SOURCE_DATE_EPOCH=0
 
 # --- Warnings: shown at a terminal (where standard error and standard
 # output are one file), left out where they would land in the output.

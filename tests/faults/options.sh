@@ -11,7 +11,7 @@ vistal=$(realpath "$3")
 version=$(sed -n 's/^project(torvane_tools VERSION \([0-9.]*\) .*/\1/p' "$4")
 [ -n "$version" ] || { echo "FAIL: no version in $4"; exit 1; }
 cd "$scratch"
-run() { ${KIT_RUN_PREFIX:-} "$@" | tr -d '\r'; }
+run_plain() { run "$@" | tr -d '\r'; }
 
 declare -A usage=(
   [kelbro]=$'Usage:\n   kelbro <infile>'
@@ -20,20 +20,20 @@ declare -A usage=(
 )
 declare -A name=([kelbro]=kelbro_verilog [trelm]=trelm [vistal]=vistal)
 for tool in kelbro trelm vistal; do
-  out=$(run "${!tool}" --help 2> help.err); status=${PIPESTATUS[0]}
+  out=$(run_plain "${!tool}" --help 2> help.err); status=${PIPESTATUS[0]}
   [ "$status" = 0 ] && [ "$out" = "${usage[$tool]}" ] && [ ! -s help.err ] ||
     fail "$tool --help: status $status, printed '$out'"
-  out=$(run "${!tool}" --version 2> version.err)
+  out=$(run_plain "${!tool}" --version 2> version.err)
   [ "$out" = "${name[$tool]} $version" ] && [ ! -s version.err ] ||
     fail "$tool --version: printed '$out', expected '${name[$tool]} $version'"
 done
 
 # A file named --help.
 cp "$(dirname "$(realpath "$0")")/../../examples/microcode/mc_table.csv" ./--help
-out=$(run "$kelbro" ./--help | head -n 1)
+out=$(run_plain "$kelbro" ./--help | head -n 1)
 [ "$out" = "//----------------------------------------------------------------------------" ] ||
   fail "kelbro_verilog ./--help: printed '$out'"
 printf '\xA9\x00\x00\x00' > ./--version
-out=$(run "$vistal" ./--version | head -n 1)
+out=$(run_plain "$vistal" ./--version | head -n 1)
 [ "$out" = "LDA IMM      100.0000" ] || fail "vistal ./--version: printed '$out'"
 finish

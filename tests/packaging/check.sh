@@ -12,21 +12,9 @@
 # program runs, man shows each page) and removed again without a trace.
 # The version of the packages is the one of CMakeLists.txt, which is the
 # latest entry of CHANGELOG.md.
-set -u
-build=$(cd "$1" && pwd)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-finish() {
-  echo "packages: $passed passed, $failed failed"
-  [ $failed = 0 ]
-  exit
-}
+source "$repo/tests/lib.sh"
+build=$(cd "$1" && pwd)
 tools=(kelbro_verilog trelm vistal)
 doc=share/doc/torvane-tools
 
@@ -57,13 +45,13 @@ fi
 if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" > "$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
   fail "cpack failed"
-  finish
+  finish packages
 fi
 deb=$(ls "$scratch"/pkg/*.deb 2>/dev/null | head -1)
 tgz=$(ls "$scratch"/pkg/*.tar.gz 2>/dev/null | head -1)
 [ -n "$deb" ] && pass || fail "no .deb was written"
 [ -n "$tgz" ] && pass || fail "no .tar.gz was written"
-[ -n "$deb" ] && [ -n "$tgz" ] || finish
+[ -n "$deb" ] && [ -n "$tgz" ] || finish packages
 echo "built $(basename "$deb") and $(basename "$tgz")"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] && [[ $(basename "$tgz") == *-"$version"-* ]] && pass ||
   fail "the packages do not carry version $version: $(basename "$deb"), $(basename "$tgz")"
@@ -77,7 +65,7 @@ else
 fi
 
 root=$scratch/root
-dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x failed"; finish; }
+dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x failed"; finish packages; }
 # Depends names the package of every shared library the programs need.
 depends=$(dpkg-deb -f "$deb" Depends)
 needed=$(for tool in "${tools[@]}"; do objdump -p "$root/usr/bin/$tool" | awk '/NEEDED/ { print $2 }'; done | sort -u)
@@ -175,7 +163,7 @@ fi
 # Installed for real with dpkg, and removed without a trace (root only).
 if [ "$(id -u)" != 0 ]; then
   echo "SKIP: dpkg -i needs root"
-  finish
+  finish packages
 fi
 if dpkg -i "$deb" > "$scratch/dpkg.log" 2>&1; then
   pass
@@ -200,4 +188,4 @@ else
   cat "$scratch/dpkg.log"
   fail "dpkg -i failed"
 fi
-finish
+finish packages

@@ -4,34 +4,19 @@
 # The zip must hold exactly the three programs, their manuals as HTML, README
 # and LICENSE, carry the version of CMakeLists.txt, and each program must run
 # from a fresh folder it was unzipped into, under wine, on the examples.
-set -u
-build=$(cd "$1" && pwd)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-scratch=$(mktemp -d)
-wine_home=$(mktemp -d)
-export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-trap 'wineserver -k 2> /dev/null; rm -rf "$scratch" "$wine_home"' EXIT
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-finish() {
-  echo "windows zip: $passed passed, $failed failed"
-  [ $failed = 0 ]
-  exit
-}
-from_crlf() { perl -0777 -pe 's/\r\n/\n/g' "$1"; }
+source "$repo/tests/lib.sh"
+use_wine
+build=$(cd "$1" && pwd)
 
 version=$(sed -n 's/^project(torvane_tools VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
 if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" > "$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
   fail "cpack failed"
-  finish
+  finish "windows zip"
 fi
 zip=$(ls "$scratch"/pkg/*.zip 2> /dev/null | head -n 1)
-[ -n "$zip" ] || { fail "no .zip was written"; finish; }
+[ -n "$zip" ] || { fail "no .zip was written"; finish "windows zip"; }
 [ "$(basename "$zip")" = "torvane-tools-$version-windows-x86_64.zip" ] && pass ||
   fail "the zip $(basename "$zip") does not carry version $version"
 
@@ -47,7 +32,7 @@ listed=$(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^[^/]*/||' | sort)
 [ "$listed" = "$expected" ] && pass || fail "the zip holds: $(echo "$listed" | tr '\n' ' ')"
 
 mkdir "$scratch/fresh"
-unzip -q "$zip" -d "$scratch/fresh" || { fail "unzip failed"; finish; }
+unzip -q "$zip" -d "$scratch/fresh" || { fail "unzip failed"; finish "windows zip"; }
 kit=$(echo "$scratch"/fresh/*/)
 cmp -s "$kit/LICENSE" "$repo/LICENSE" && pass || fail "the zip's LICENSE is not the repository's"
 for page in kelbro_verilog trelm vistal; do
@@ -55,7 +40,7 @@ for page in kelbro_verilog trelm vistal; do
     fail "manual/$page.html is no HTML manual of $page"
 done
 
-wine wineboot --init > "$scratch/wineboot.log" 2>&1 || { cat "$scratch/wineboot.log"; finish; }
+wine wineboot --init > "$scratch/wineboot.log" 2>&1 || { cat "$scratch/wineboot.log"; finish "windows zip"; }
 wineserver -w
 cd "$scratch"
 cp "$repo/examples/microcode/mc_table.csv" "$repo/examples/romfill/boot_rom.vhd" .
@@ -69,4 +54,4 @@ wine "$kit/trelm.exe" boot.bin boot_rom.vhd filled.vhd > /dev/null 2>&1 &&
 printf '\xA9\0\0\0\xA9\0\0\0\x00\0\0\0' > exec.log
 [ "$(wine "$kit/vistal.exe" exec.log 2> /dev/null | from_crlf /dev/stdin | head -n 1)" = "LDA IMM       66.6667" ] &&
   pass || fail "vistal.exe from the zip does not report the example log"
-finish
+finish "windows zip"

@@ -11,50 +11,39 @@ fixture=$(cd "$(dirname "$0")/three_words" && pwd)
 cd "$scratch"
 export TMPDIR=$scratch/tmp
 mkdir -m 1777 "$TMPDIR"
-export SOURCE_DATE_EPOCH=0  # every table's time line the same
 is_root=false
 [ "$(id -u)" = 0 ] && is_root=true
 as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
 cp "$fixture/rom.bin" "$fixture/template.vhd" .
 "$trelm" rom.bin template.vhd filled.expected > /dev/null
-unchanged() { cmp -s "$2" "$3" || fail "$1: $3 changed"; }
-# result NAME STATUS MESSAGE: the last run_tool's exit status and output.
-result() {
-  [ "$status" = "$2" ] || fail "$1: exit status $status, expected $2"
-  [ "$(cat "$1.stdout")" = "$3" ] || fail "$1: printed '$(cat "$1.stdout")', expected '$3'"
-  local left
-  left=$(find "$scratch" -name '.trelm-*' | head -n 3)
-  [ -z "$left" ] || fail "$1: left $left"
-}
-skip() { echo "SKIP: $*"; }
 
 # --- A file with nothing to fill is never rewritten in place: the image
 # given as the template (arguments swapped), a template whose start is
 # misspelt; with a separate output the copy and its warning stay.
 printf 'A program\x01\x02\xff of bytes' > prog.bin; cp prog.bin prog.orig
 run_tool swapped "$trelm" template.vhd prog.bin
-result swapped 1 "Error:  'prog.bin' has no --start_of_rom line; nothing to fill."
-unchanged swapped prog.orig prog.bin
+expect_result swapped 1 "Error:  'prog.bin' has no --start_of_rom line; nothing to fill."
+same_file swapped prog.orig prog.bin
 head -c 1024 /dev/urandom > real.bin; cp real.bin real.orig
 run_tool swapped_binary "$trelm" template.vhd real.bin
 [ "$status" = 1 ] || fail "swapped, a binary image: exit status $status"
-unchanged "swapped, a binary image" real.orig real.bin
+same_file "swapped, a binary image" real.orig real.bin
 printf -- '--addrbits 2\n  --start-of-rom\n--end_of_rom\n' > misspelt.vhd; cp misspelt.vhd misspelt.orig
 ln misspelt.vhd misspelt_link.vhd
 run_tool misspelt_in_place "$trelm" rom.bin misspelt.vhd misspelt_link.vhd
-result misspelt_in_place 1 \
+expect_result misspelt_in_place 1 \
   "Error:  'misspelt.vhd' has no --start_of_rom line; nothing to fill (line 2 has '--start-of-rom')."
-unchanged misspelt_in_place misspelt.orig misspelt.vhd
+same_file misspelt_in_place misspelt.orig misspelt.vhd
 
 # --- The image is never the output or the template, however spelt.
 run_tool output_is_image "$trelm" prog.bin template.vhd ./prog.bin
-result output_is_image 1 "Error:  the output './prog.bin' is the ROM image 'prog.bin'."
-unchanged output_is_image prog.orig prog.bin
+expect_result output_is_image 1 "Error:  the output './prog.bin' is the ROM image 'prog.bin'."
+same_file output_is_image prog.orig prog.bin
 ln -s prog.bin prog_link.bin
 run_tool template_is_image "$trelm" prog.bin prog_link.bin new.vhd
-result template_is_image 1 "Error:  the template 'prog_link.bin' is the ROM image 'prog.bin'."
-unchanged template_is_image prog.orig prog.bin
+expect_result template_is_image 1 "Error:  the template 'prog_link.bin' is the ROM image 'prog.bin'."
+same_file template_is_image prog.orig prog.bin
 [ ! -e new.vhd ] || fail "template is image: new.vhd was made"
 
 # --- Only text is a model: UTF-16, a zero byte and CR-only line ends are
@@ -65,8 +54,8 @@ printf 'library ieee;\r--addrbits 2\r--start_of_rom\r--end_of_rom\rend my_rom;\r
 while IFS='|' read -r name model message; do
   cp "$model" "$model.orig"
   run_tool "$name" "$trelm" rom.bin "$model"
-  result "$name" 1 "$message"
-  unchanged "$name" "$model.orig" "$model"
+  expect_result "$name" 1 "$message"
+  same_file "$name" "$model.orig" "$model"
 done << 'EOF_ROWS'
 utf16_in_place|utf16.vhd|Error:  'utf16.vhd' is UTF-16 text; save it as UTF-8.
 nul_in_place|nul.vhd|Error:  line 1: 'nul.vhd' holds a zero byte; it is no text template.
@@ -100,7 +89,7 @@ flock -s waited.vhd sleep 1.6 & holder=$!
 sleep 0.2
 run_tool waiting "$trelm" rom.bin waited.vhd
 wait $holder
-result waiting 0 ""
+expect_result waiting 0 ""
 [ "$(cat waiting.stderr)" = "trelm: waiting for another program's lock on 'waited.vhd'." ] ||
   fail "waiting: standard error was '$(cat waiting.stderr)'"
 grep -q '^when "000000000010"' waited.vhd || fail "waiting: the model was not filled"
@@ -134,8 +123,8 @@ if $is_root; then
     grep -q 'root only' open_dir/model.vhd piped.out && { fail "swapped names, run $i: root-only text in an output"; break; }
   done
   kill $first_swapper $swapper; wait $first_swapper $swapper 2> /dev/null
-  unchanged "swapped names" victim.orig outside/victim
-  unchanged "swapped names" secret.orig outside/secret
+  same_file "swapped names" victim.orig outside/victim
+  same_file "swapped names" secret.orig outside/secret
   cmp -s open_dir/model.vhd big.expected || fail "swapped names: the model is not its filled text"
   find open_dir nobody_tmp -name '.trelm-*' -delete  # names the swapper made
 else
@@ -146,7 +135,7 @@ fi
 # and their names stay not open.
 cp template.vhd t.vhd
 run_tool closed_stdin bash -c '"$0" /dev/stdin t.vhd out.vhd <&-' "$trelm"
-result closed_stdin 1 "Error:  Can't open '/dev/stdin'."
+expect_result closed_stdin 1 "Error:  Can't open '/dev/stdin'."
 [ ! -e out.vhd ] || fail "closed stdin: out.vhd was written"
 if $is_root; then
   # A rewrite in place that fails (its old text cannot be kept) with
@@ -159,7 +148,7 @@ if $is_root; then
   [ "$status" = 1 ] || fail "closed stderr: exit status $status"
   [ "$(cat closed_stderr.stdout)" = "Error:  Can't keep a copy of 'locked/wonly.vhd' to rewrite it." ] ||
     fail "closed stderr: printed '$(cat closed_stderr.stdout)'"
-  unchanged "closed stderr, failed rewrite" wonly.orig locked/wonly.vhd
+  same_file "closed stderr, failed rewrite" wonly.orig locked/wonly.vhd
 else
   skip "closed stderr with a failing rewrite: needs root to run as nobody"
 fi
@@ -169,14 +158,14 @@ printf -- '--addrbits 2\n--databits 8\n--start-of-rom\n--start_of_rom\n--end_of_
 "$trelm" rom.bin warn.in warn.expected > /dev/null 2> warn.stderr
 [ -s warn.stderr ] || fail "warnings: the template gives none"
 run_tool into_output bash -c '"$0" rom.bin warn.in /dev/stdout > warned.vhd 2>&1' "$trelm"
-result into_output 0 ""
-unchanged "2>&1 into the output" warn.expected warned.vhd
+expect_result into_output 0 ""
+same_file "2>&1 into the output" warn.expected warned.vhd
 cp warn.in shared.vhd; ln shared.vhd shared_link.vhd
 "$trelm" rom.bin warn.in shared.expected > /dev/null 2>&1
 run_tool appended bash -c '"$0" rom.bin warn.in shared.vhd 2>> shared_link.vhd' "$trelm"
-result appended 0 ""
-unchanged "2>> the output rewritten in place" shared.expected shared.vhd
+expect_result appended 0 ""
+same_file "2>> the output rewritten in place" shared.expected shared.vhd
 run_tool apart "$trelm" rom.bin warn.in apart.vhd
-unchanged "warnings on standard error" warn.stderr apart.stderr
+same_file "warnings on standard error" warn.stderr apart.stderr
 
 finish

@@ -19,12 +19,6 @@ for i in $(seq 1 200); do echo "previous output, line $i"; done > old.vhd
 # fresh_output PATH: puts the previous output at PATH.
 fresh_output() { cp old.vhd "$1"; }
 
-# no_staging_left NAME FOLDER: nothing but the output is left in FOLDER.
-no_staging_left() {
-  local left
-  left=$(find "$2" -name '.trelm-*' | head -n 3)
-  [ -z "$left" ] || fail "$1: staging files left: $left"
-}
 
 # --- A tmpfs of 256 KiB: the new text does not fit.
 mkdir small
@@ -34,7 +28,7 @@ fresh_output small/out.vhd
 run_tool small_separate "$trelm" rom.bin template.vhd small/out.vhd
 expect_failure "full tmpfs, separate output" small_separate
 same_file "full tmpfs, separate output" old.vhd small/out.vhd
-no_staging_left "full tmpfs, separate output" small
+no_trelm_files_left "full tmpfs, separate output" small
 
 # The same with the template rewritten in place.
 cat template.vhd old.vhd > in_place_old.vhd
@@ -42,7 +36,7 @@ cp in_place_old.vhd small/in_place.vhd
 run_tool small_in_place "$trelm" rom.bin small/in_place.vhd
 expect_failure "full tmpfs, in place" small_in_place
 same_file "full tmpfs, in place" in_place_old.vhd small/in_place.vhd
-no_staging_left "full tmpfs, in place" small
+no_trelm_files_left "full tmpfs, in place" small
 
 # --- A file size limit of 128 KiB. With SIGXFSZ ignored the write fails
 # and trelm must say so; with its default action the signal ends trelm,
@@ -52,14 +46,14 @@ run_tool limit_ignored bash -c 'trap "" XFSZ; ulimit -f 128; exec "$0" "$@"' \
   "$trelm" rom.bin template.vhd out.vhd
 expect_failure "file size limit, SIGXFSZ ignored" limit_ignored
 same_file "file size limit, SIGXFSZ ignored" old.vhd out.vhd
-no_staging_left "file size limit, SIGXFSZ ignored" .
+no_trelm_files_left "file size limit, SIGXFSZ ignored" .
 
 { run_tool limit_default bash -c 'ulimit -c 0 -f 128; exec "$0" "$@"' \
     "$trelm" rom.bin template.vhd out.vhd; } 2> /dev/null  # bash reports the signal
 [ "$status" = $((128 + $(kill -l XFSZ))) ] ||
   fail "file size limit, SIGXFSZ default: exit status $status, expected death by SIGXFSZ"
 same_file "file size limit, SIGXFSZ default" old.vhd out.vhd
-no_staging_left "file size limit, SIGXFSZ default" .
+no_trelm_files_left "file size limit, SIGXFSZ default" .
 
 # --- A read-only bind mount: the output, and a template rewritten in
 # place, cannot change.

@@ -16,58 +16,42 @@ is_root=false
 [ "$(id -u)" = 0 ] && is_root=true
 as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
-# A three-byte image, a template for it and the filled text, its time line
-# as without_time leaves it.
+# A three-byte image, a template for it and the filled text.
 cp "$fixture/rom.bin" "$fixture/template.vhd" .
 cp template.vhd t.vhd
 cp t.vhd t.orig
 cp "$fixture/filled.vhd" filled.expected
 
-without_time() { sed 's/-- trelm output\.  .*/-- trelm output./' "$1"; }
 # filled NAME FILE [PREFIX_FILE]: FILE holds the filled text, after PREFIX_FILE's text.
 filled() {
   local expected=filled.expected
   if [ $# -ge 3 ]; then cat "$3" filled.expected > filled.with_prefix; expected=filled.with_prefix; fi
-  cmp -s <(without_time "$2") "$expected" || fail "$1: $2 does not hold the filled text"
+  cmp -s "$2" "$expected" || fail "$1: $2 does not hold the filled text"
 }
-unchanged() { cmp -s "$2" "$3" || fail "$1: $3 changed"; }
-no_staging_left() {
-  local left
-  left=$(find "$scratch" -name '.trelm-*' | head -n 3)
-  [ -z "$left" ] || fail "$1: staging files left: $left"
-}
-# result NAME STATUS MESSAGE: the last run_tool's exit status and whole output.
-result() {
-  [ "$status" = "$2" ] || fail "$1: exit status $status, expected $2"
-  [ "$(cat "$1.stdout")" = "$3" ] || fail "$1: printed '$(cat "$1.stdout")', expected '$3'"
-  no_staging_left "$1"
-}
-skip() { echo "SKIP: $*"; }
 
 # --- Descriptors of the process: written as the caller opened them.
 run_tool closed_fd bash -c '"$0" rom.bin t.vhd /dev/fd/3 3<&-' "$trelm"
-result closed_fd 1 "Error opening '/dev/fd/3'."
-unchanged closed_fd t.orig t.vhd
+expect_result closed_fd 1 "Error opening '/dev/fd/3'."
+same_file closed_fd t.orig t.vhd
 run_tool closed_stdout bash -c '"$0" rom.bin t.vhd /dev/stdout >&- 2> closed_stdout.err' "$trelm"
 [ "$status" = 1 ] || fail "closed stdout: exit status $status, expected 1"
-unchanged "closed stdout" t.orig t.vhd
-no_staging_left "closed stdout"
+same_file "closed stdout" t.orig t.vhd
+no_trelm_files_left "closed stdout"
 
 printf 'earlier text\n' > log; cp log log.orig
 run_tool append bash -c '"$0" rom.bin t.vhd /dev/stdout >> log' "$trelm"
-result append 0 ""
+expect_result append 0 ""
 filled "append to /dev/stdout" log log.orig
 run_tool around bash -c '{ echo a; "$0" rom.bin t.vhd /dev/stdout; echo b; } > around.out' "$trelm"
-result around 0 ""
-printf 'a\n' > a.txt; { without_time around.out | head -n -1; tail -n 1 around.out; } > around.plain
-cat a.txt filled.expected <(echo b) | cmp -s - around.plain || fail "around: text before and after lost"
+expect_result around 0 ""
+cat <(echo a) filled.expected <(echo b) | cmp -s - around.out || fail "around: text before and after lost"
 
 run_tool deleted bash -c 'exec 3> x; rm x; "$0" rom.bin t.vhd /dev/fd/3 && cat /dev/fd/3 > deleted.got' "$trelm"
-result deleted 0 ""
+expect_result deleted 0 ""
 filled "deleted file on fd 3" deleted.got
 [ -z "$(find . -name 'x*')" ] || fail "deleted file on fd 3: a file named after it was made"
 run_tool proc_fd bash -c '"$0" rom.bin t.vhd /proc/self/fd/4 4> proc_fd.got' "$trelm"
-result proc_fd 0 ""
+expect_result proc_fd 0 ""
 filled "/proc/self/fd/4" proc_fd.got
 # Other spellings of trelm's own standard output: appended to, never
 # renamed over. trelm is started by exec, so that $$ is its process.
@@ -75,7 +59,7 @@ for spelling in /proc/thread-self/fd/1 /dev//fd/1 /dev/./stdout '/proc/$$/fd/1' 
                 '/proc/$$/task/$$/fd/1' /proc/self/./fd//1 /dev/fd/../fd/1 /dev/fd/../../self/fd/1; do
   printf 'earlier text\n' > log
   run_tool spelling bash -c "exec \"\$0\" rom.bin t.vhd $spelling >> log" "$trelm"
-  result spelling 0 ""
+  expect_result spelling 0 ""
   filled "$spelling >> log" log log.orig
 done
 
@@ -102,20 +86,20 @@ error message|1|missing.bin t.vhd full_out.vhd
 success, nothing printed|0|rom.bin t.vhd full_out.vhd
 EOF_ROWS
 filled "full stdout, success" full_out.vhd
-no_staging_left "full stdout"
+no_trelm_files_left "full stdout"
 
 # --- Devices and fifos: opened at the end and written, never replaced; a
 # failed write is an error.
 run_tool dev_null "$trelm" rom.bin t.vhd /dev/null
-result dev_null 0 ""
+expect_result dev_null 0 ""
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
 run_tool dev_full "$trelm" rom.bin t.vhd /dev/full
-result dev_full 1 "Error:  Can't write '/dev/full'."
+expect_result dev_full 1 "Error:  Can't write '/dev/full'."
 [ -c /dev/full ] || fail "/dev/full is no longer a device"
 mkfifo fifo; cat fifo > fifo.got & reader=$!
 run_tool fifo "$trelm" rom.bin t.vhd fifo
 wait $reader
-result fifo 0 ""
+expect_result fifo 0 ""
 filled "fifo" fifo.got
 [ -p fifo ] || fail "fifo: no longer a fifo"
 
@@ -123,24 +107,21 @@ filled "fifo" fifo.got
 long=$(printf 'n%.0s' $(seq 250)).vhd
 printf 'old\n' > "$long"
 run_tool long_name "$trelm" rom.bin t.vhd "$long"
-result long_name 0 ""
+expect_result long_name 0 ""
 filled "250-character name" "$long"
 
 # In place, twice: the second run drops the first table and writes the
-# same text with a new time line.
+# same text again.
 cp t.vhd inplace.vhd
 run_tool in_place_1 "$trelm" rom.bin inplace.vhd
-result in_place_1 0 ""
-cp inplace.vhd first.vhd
-sleep 1.1
+expect_result in_place_1 0 ""
 run_tool in_place_2 "$trelm" rom.bin inplace.vhd
-result in_place_2 0 ""
+expect_result in_place_2 0 ""
 filled "in place, twice" inplace.vhd
-cmp -s first.vhd inplace.vhd && fail "in place, twice: the rerun wrote no new time line"
 
 printf 'old\n' > modes.vhd; chmod 751 modes.vhd
 run_tool modes "$trelm" rom.bin t.vhd modes.vhd
-result modes 0 ""
+expect_result modes 0 ""
 filled "mode 751" modes.vhd
 [ "$(stat -c %a modes.vhd)" = 751 ] || fail "mode 751: became $(stat -c %a modes.vhd)"
 
@@ -148,24 +129,24 @@ filled "mode 751" modes.vhd
 # dangling link's target is made.
 mkdir real; printf 'old\n' > real/target.vhd; ln -s real/target.vhd link.vhd
 run_tool link "$trelm" rom.bin t.vhd link.vhd
-result link 0 ""
+expect_result link 0 ""
 [ -L link.vhd ] || fail "link: replaced by a file"
 filled "link" real/target.vhd
 ln -s real/new.vhd dangling.vhd
 run_tool dangling "$trelm" rom.bin t.vhd dangling.vhd
-result dangling 0 ""
+expect_result dangling 0 ""
 [ -L dangling.vhd ] || fail "dangling link: replaced by a file"
 filled "dangling link" real/new.vhd
 run_tool new_file bash -c 'umask 027; "$0" rom.bin t.vhd new.vhd' "$trelm"
-result new_file 0 ""
+expect_result new_file 0 ""
 [ "$(stat -c %a new.vhd)" = 640 ] || fail "new output under umask 027: mode $(stat -c %a new.vhd)"
 
 run_tool empty_name "$trelm" rom.bin t.vhd ''
-result empty_name 1 "Error opening ''."
+expect_result empty_name 1 "Error opening ''."
 
 printf 'old\n' > linked.vhd; ln linked.vhd other_name.vhd
 run_tool hard_link "$trelm" rom.bin t.vhd linked.vhd
-result hard_link 0 ""
+expect_result hard_link 0 ""
 filled "hard link" linked.vhd
 filled "hard link, other name" other_name.vhd
 [ "$(stat -c %h linked.vhd)" = 2 ] || fail "hard link: the names were split"
@@ -178,10 +159,10 @@ if $is_root; then
   chmod 600 users_own/private.vhd; ln users_own/private.vhd users_own/link2.vhd
   chown nobody:nogroup "users_own/$long" users_own/private.vhd
   run_tool user_long run_user rom.bin t.vhd "$long"
-  result user_long 0 ""
+  expect_result user_long 0 ""
   filled "ordinary user, 250-character name" "users_own/$long"
   run_tool user_linked run_user rom.bin t.vhd private.vhd
-  result user_linked 0 ""
+  expect_result user_linked 0 ""
   filled "ordinary user, hard-linked mode 600" users_own/private.vhd
   filled "ordinary user, the other link" users_own/link2.vhd
   [ "$(stat -c %U:%a users_own/private.vhd)" = nobody:600 ] ||
@@ -194,13 +175,13 @@ if $is_root; then
   chmod 666 users_own/locked/out.vhd; chmod 555 users_own/locked
   chown nobody:nogroup users_own/readonly.vhd
   run_tool user_readonly run_user rom.bin t.vhd readonly.vhd
-  result user_readonly 1 "Error opening 'readonly.vhd'."
-  unchanged user_readonly readonly.orig users_own/readonly.vhd
+  expect_result user_readonly 1 "Error opening 'readonly.vhd'."
+  same_file user_readonly readonly.orig users_own/readonly.vhd
   run_tool user_locked run_user rom.bin t.vhd locked/out.vhd
-  result user_locked 0 ""
+  expect_result user_locked 0 ""
   filled "ordinary user, folder that takes no new file" users_own/locked/out.vhd
   run_tool user_locked_new run_user rom.bin t.vhd locked/new.vhd
-  result user_locked_new 1 "Error opening 'locked/new.vhd'."
+  expect_result user_locked_new 1 "Error opening 'locked/new.vhd'."
 else
   skip "ordinary user rows: need root to run as nobody"
 fi
@@ -209,11 +190,11 @@ fi
 if $is_root; then
   printf 'old\n' > users.vhd; chown nobody:nogroup users.vhd; chmod 4755 users.vhd
   run_tool root_on_users "$trelm" rom.bin t.vhd users.vhd
-  result root_on_users 0 ""
+  expect_result root_on_users 0 ""
   # Only the group differs from the staging file's: it is given back too.
   printf 'old\n' > group.vhd; chgrp nogroup group.vhd
   run_tool root_group "$trelm" rom.bin t.vhd group.vhd
-  result root_group 0 ""
+  expect_result root_group 0 ""
   filled "root on its file of another group" group.vhd
   [ "$(stat -c %U:%G group.vhd)" = root:nogroup ] ||
     fail "root on its file of another group: became $(stat -c %U:%G group.vhd)"
@@ -223,13 +204,13 @@ if $is_root; then
 
   mkdir -m 1777 sticky; printf 'old\n' > sticky/shared.vhd; chmod 666 sticky/shared.vhd
   run_tool sticky "${as_nobody[@]}" "$trelm" rom.bin t.vhd sticky/shared.vhd
-  result sticky 0 ""
+  expect_result sticky 0 ""
   filled "another user's file in a sticky folder" sticky/shared.vhd
   [ "$(stat -c %U sticky/shared.vhd)" = root ] || fail "sticky: owner changed"
 
   mkdir -m 777 mine; printf 'old\n' > mine/other_group.vhd; chmod 666 mine/other_group.vhd
   run_tool other_owner "${as_nobody[@]}" "$trelm" rom.bin t.vhd mine/other_group.vhd
-  result other_owner 0 ""
+  expect_result other_owner 0 ""
   filled "writable file of another owner" mine/other_group.vhd
   [ "$(stat -c %U mine/other_group.vhd)" = root ] || fail "other owner: owner changed"
 
@@ -237,7 +218,7 @@ if $is_root; then
   if mount --bind bound.vhd bound_at.vhd 2> /dev/null; then
     mounts+=("$scratch/bound_at.vhd")
     run_tool bind_mount "$trelm" rom.bin t.vhd bound_at.vhd
-    result bind_mount 0 ""
+    expect_result bind_mount 0 ""
     filled "bind-mounted file" bound_at.vhd
     filled "bind-mounted file, its source" bound.vhd
   else
@@ -248,8 +229,8 @@ if $is_root; then
   chmod 555 locked
   cp locked/wonly.vhd wonly.orig 2> /dev/null || printf 'old\n' > wonly.orig
   run_tool no_copy "${as_nobody[@]}" "$trelm" rom.bin t.vhd locked/wonly.vhd
-  result no_copy 1 "Error:  Can't keep a copy of 'locked/wonly.vhd' to rewrite it."
-  unchanged no_copy wonly.orig locked/wonly.vhd
+  expect_result no_copy 1 "Error:  Can't keep a copy of 'locked/wonly.vhd' to rewrite it."
+  same_file no_copy wonly.orig locked/wonly.vhd
 else
   skip "another owner, sticky folder, bind mount, unreadable output: need root"
 fi
@@ -258,48 +239,48 @@ fi
 printf 'old\n' > out.vhd; cp out.vhd out.orig
 printf -- '--addrbits 4\n--databits 8\n--start_of_rom\n--end_of_rom\n' > t4.vhd
 run_tool endless timeout 10 "$trelm" /dev/zero t4.vhd out.vhd
-result endless 1 "Error:  ROM image '/dev/zero' has more than 16 words, more than 4 address bits can count (16)."
-unchanged endless out.orig out.vhd
+expect_result endless 1 "Error:  ROM image '/dev/zero' has more than 16 words, more than 4 address bits can count (16)."
+same_file endless out.orig out.vhd
 
 printf 'x\na\0b\n--addrbits\n' > nul.vhd
 run_tool nul_line "$trelm" rom.bin nul.vhd out.vhd
-result nul_line 1 "Error:  line 2: 'nul.vhd' holds a zero byte; it is no text template."
+expect_result nul_line 1 "Error:  line 2: 'nul.vhd' holds a zero byte; it is no text template."
 
 printf '\xef\xbb\xbf--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n' > bom.vhd
 printf '12345' > five.bin
 run_tool bom_directive "$trelm" five.bin bom.vhd out.vhd
-result bom_directive 1 "Error:  ROM image 'five.bin' has 5 words, more than 2 address bits can count (4)."
-unchanged bom_directive out.orig out.vhd
+expect_result bom_directive 1 "Error:  ROM image 'five.bin' has 5 words, more than 2 address bits can count (4)."
+same_file bom_directive out.orig out.vhd
 run_tool bom_kept "$trelm" rom.bin bom.vhd bom_out.vhd
-result bom_kept 0 ""
+expect_result bom_kept 0 ""
 [ "$(head -c 3 bom_out.vhd | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "bom: not copied"
 grep -c '^when' bom_out.vhd | grep -qx 3 || fail "bom: region not filled"
 
 printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n--databits 16\n--start_of_rom\n--end_of_rom\n' > two.vhd
 "$trelm" rom.bin two.vhd two_from_file.vhd > /dev/null
 run_tool pipe_image bash -c 'cat rom.bin | "$0" /dev/stdin two.vhd two_from_pipe.vhd' "$trelm"
-result pipe_image 0 ""
+expect_result pipe_image 0 ""
 # Without a temporary folder for the piped image's copy, one region still
 # fills; only a second region, which needs the copy, fails.
 run_tool pipe_no_tmp bash -c 'cat rom.bin | TMPDIR=/nonexistent "$0" /dev/stdin t.vhd pipe_one.vhd' \
   "$trelm"
-result pipe_no_tmp 0 ""
+expect_result pipe_no_tmp 0 ""
 filled "piped image, no temporary folder, one region" pipe_one.vhd
 printf 'old\n' > pipe_two.vhd; cp pipe_two.vhd pipe_two.orig
 run_tool pipe_no_tmp_two bash -c 'cat rom.bin | TMPDIR=/nonexistent "$0" /dev/stdin two.vhd pipe_two.vhd' \
   "$trelm"
-result pipe_no_tmp_two 1 \
+expect_result pipe_no_tmp_two 1 \
   "Error:  Can't read the ROM image '/dev/stdin' again: its copy in the temporary folder could not be made."
-unchanged pipe_no_tmp_two pipe_two.orig pipe_two.vhd
-cmp -s <(without_time two_from_file.vhd) <(without_time two_from_pipe.vhd) ||
+same_file pipe_no_tmp_two pipe_two.orig pipe_two.vhd
+cmp -s two_from_file.vhd two_from_pipe.vhd ||
   fail "image from a pipe, two regions: differs from the image read from a file"
 # A piped image is counted as it is read.
 printf -- '--addrbits 2\n--databits 8\n--start_of_rom\n--end_of_rom\n' > t4b.vhd
 run_tool pipe_too_big bash -c 'printf "\x01\x02\x03\x04\x05\x06" | "$0" /dev/stdin t4b.vhd out.vhd' \
   "$trelm"
-result pipe_too_big 1 \
+expect_result pipe_too_big 1 \
   "Error:  ROM image '/dev/stdin' has more than 4 words, more than 2 address bits can count (4)."
-unchanged pipe_too_big out.orig out.vhd
+same_file pipe_too_big out.orig out.vhd
 
 # --- Interrupted runs. A fifo as image holds trelm in the middle of its
 # table until the test ends it.
@@ -342,7 +323,7 @@ for signal in $stopping; do for path in rename in_place; do
   [ "$staging_mode" = 600 ] || fail "$signal, $path: the staging file had mode $staging_mode"
   [ "$(cat killed.vhd)" = old ] || fail "$signal, $path: the output changed"
   [ ! -e "$staging" ] || fail "$signal, $path: the staging file $staging was left"
-  no_staging_left "$signal, $path"
+  no_trelm_files_left "$signal, $path"
 done; done
 rm -f killed_link.vhd
 
@@ -360,7 +341,7 @@ exec 3>&-
 status=0; wait $pid || status=$?
 [ "$status" = 0 ] || fail "nohup: exit status $status after a hangup"
 filled "nohup, after a hangup" nohup.vhd
-no_staging_left "nohup"
+no_trelm_files_left "nohup"
 
 # The output's folder renamed while trelm runs: the output cannot be
 # replaced, and the staging file goes from the renamed folder too.
@@ -376,26 +357,25 @@ wait
 [ "$(cat moved.status)" = 1 ] && [ "$(cat moved.stdout)" = "Error:  Can't replace 'moved/out.vhd'." ] ||
   fail "renamed folder: status $(cat moved.status), printed '$(cat moved.stdout)'"
 [ "$(cat moved_away/out.vhd)" = old ] || fail "renamed folder: the output changed"
-no_staging_left "renamed folder"
+no_trelm_files_left "renamed folder"
 
 # A second writer: two in-place rewrites of a hard-linked output at once
 # give one of the two texts whole, every time.
 head -c 150000 /dev/urandom > one.bin
 head -c 150000 /dev/urandom > two.bin
-"$trelm" one.bin big.vhd one.vhd > /dev/null; without_time one.vhd > one.plain
-"$trelm" two.bin big.vhd two.vhd > /dev/null; without_time two.vhd > two.plain
+"$trelm" one.bin big.vhd one.vhd > /dev/null
+"$trelm" two.bin big.vhd two.vhd > /dev/null
 printf 'old\n' > shared.vhd; ln shared.vhd shared_link.vhd
 for i in $(seq 20); do
   "$trelm" one.bin big.vhd shared.vhd > /dev/null & first=$!
   "$trelm" two.bin big.vhd shared_link.vhd > /dev/null & second=$!
   wait $first $second
-  without_time shared.vhd > shared.plain
-  cmp -s shared.plain one.plain || cmp -s shared.plain two.plain || {
+  cmp -s shared.vhd one.vhd || cmp -s shared.vhd two.vhd || {
     fail "two in-place rewrites at once, run $i: the output is neither text"
     break
   }
 done
-no_staging_left "two in-place rewrites"
+no_trelm_files_left "two in-place rewrites"
 # A run that waits for another's rewrite still ends on Ctrl-C (SIGINT),
 # leaving the output as the other left it.
 cp shared.vhd shared.before
@@ -408,8 +388,8 @@ kill -INT $pid
 status=0; wait $pid 2> /dev/null || status=$?
 kill $holder 2> /dev/null; wait $holder 2> /dev/null
 [ "$status" = 130 ] || fail "waiting rewrite, Ctrl-C: exit status $status, expected 130"
-unchanged "waiting rewrite, Ctrl-C" shared.before shared.vhd
-no_staging_left "waiting rewrite, Ctrl-C"
+same_file "waiting rewrite, Ctrl-C" shared.before shared.vhd
+no_trelm_files_left "waiting rewrite, Ctrl-C"
 rm -f shared_link.vhd
 
 # Standard output as a pipe whose reader goes away: trelm dies of SIGPIPE
@@ -419,7 +399,7 @@ bash -c 'env --default-signal=PIPE "$0" one.bin big.vhd /dev/stdout | head -c 10
   exit ${PIPESTATUS[0]}' \
   "$trelm" 2> /dev/null || status=$?
 [ "$status" = 141 ] || fail "/dev/stdout into head: exit status $status, expected SIGPIPE's 141"
-no_staging_left "/dev/stdout into head"
+no_trelm_files_left "/dev/stdout into head"
 printf 'old\n' > killed.vhd
 stalled_run killed.vhd KILL
 [ "$(cat killed.vhd)" = old ] || fail "KILL: the output changed"
@@ -436,7 +416,6 @@ find . -name '.trelm-*' -delete  # the staging file and the image spool of the k
 # kept copy holds the old text.
 head -c 400000 /dev/urandom > big.bin
 "$trelm" big.bin big.vhd big_new.vhd > /dev/null
-without_time big_new.vhd > big_new.plain
 for i in $(seq 5); do for path in rename in_place; do for signal in TERM QUIT PIPE XFSZ KILL; do
   printf 'old\n' > target.vhd; rm -f target_link.vhd
   [ $path = in_place ] && ln target.vhd target_link.vhd
@@ -445,7 +424,7 @@ for i in $(seq 5); do for path in rename in_place; do for signal in TERM QUIT PI
   kill -$signal $pid 2> /dev/null; wait $pid 2> /dev/null
   text=new
   [ "$(head -c 4 target.vhd)" = old ] && [ "$(stat -c %s target.vhd)" = 4 ] && text=old
-  [ $text = new ] && ! cmp -s <(without_time target.vhd) big_new.plain && text=partial
+  [ $text = new ] && ! cmp -s target.vhd big_new.vhd && text=partial
   kept=$(find . "$TMPDIR" -maxdepth 1 -name '.trelm-old-*' | head -n 1)
   if [ $text = partial ]; then
     if [ $signal = KILL ] && [ $path = in_place ] && [ -n "$kept" ] && [ "$(cat "$kept")" = old ]; then :

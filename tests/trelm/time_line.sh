@@ -7,7 +7,6 @@
 source "$(dirname "$0")/../lib.sh"
 trelm=$(realpath "$1")
 cd "$scratch"
-run() { ${KIT_RUN_PREFIX:-} "$@"; }
 plain() { tr -d '\r' < "$1"; }
 printf '\x5a' > rom.bin
 printf -- '--addrbits 2\n--databits 8\n  --start_of_rom\n  --end_of_rom\n' > t.vhd
@@ -31,7 +30,7 @@ cmp -s first.vhd second.vhd || fail "two runs a second apart differ"
 
 # Refused values leave the output as it was; an empty value is no value.
 printf 'old\n' > kept.vhd
-for value in x -1 1e9 ' 5' 253402300800 99999999999999999999999; do
+for value in x -1 1e9 ' 5' 253402300800 18446744073709551621 99999999999999999999999; do
   status=0
   SOURCE_DATE_EPOCH=$value run "$trelm" rom.bin t.vhd kept.vhd > bad.out 2> bad.err || status=$?
   [ "$status" = 1 ] && [ "$(plain bad.out)" = \
@@ -39,8 +38,19 @@ for value in x -1 1e9 ' 5' 253402300800 99999999999999999999999; do
     fail "SOURCE_DATE_EPOCH='$value': status $status, printed '$(plain bad.out)'"
   [ "$(plain kept.vhd)" = old ] || fail "SOURCE_DATE_EPOCH='$value': the output changed"
 done
+# Unset or empty, the time line shows the local time of the run: a model
+# filled in place again a second later gets a new one.
 SOURCE_DATE_EPOCH= run "$trelm" rom.bin t.vhd empty.vhd > /dev/null 2>&1 ||
   fail "empty SOURCE_DATE_EPOCH: exit status $?"
 plain empty.vhd | sed -n 4p | grep -q "trelm output.  Thu Jan  1 00:00:00 1970" &&
   fail "empty SOURCE_DATE_EPOCH was taken for 0"
+cp t.vhd clock.vhd
+(unset SOURCE_DATE_EPOCH; run "$trelm" rom.bin clock.vhd > /dev/null 2>&1) || fail "clock run: exit status $?"
+cp clock.vhd clock.first
+sleep 1.1
+(unset SOURCE_DATE_EPOCH; run "$trelm" rom.bin clock.vhd > /dev/null 2>&1) || fail "clock rerun: exit status $?"
+plain clock.vhd | sed -n 4p |
+  grep -Eq '^  -- trelm output\.  [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}$' ||
+  fail "the clock's time line: '$(plain clock.vhd | sed -n 4p)'"
+cmp -s clock.first clock.vhd && fail "a rerun in place a second later wrote the same time line"
 finish

@@ -3,13 +3,9 @@
 # threads (not a multiple of the read block, two bytes of a partial record
 # at its end) gives the report of the same bytes read through a pipe on one
 # thread, and so does a log that is cut short while it is read.
-set -u
+source "$(dirname "$0")/../lib.sh"
 vistal=$(realpath "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 head -c $((70 * 1048576 + 4 * 12345 + 2)) /dev/urandom > big.log
 "$vistal" big.log > pieces.out || fail "exit status $? on the file"
@@ -23,4 +19,4 @@ truncate -s 1000000 cut.log
 wait $pid; status=$?
 [ "$status" = 0 ] || fail "a log cut short while it is read: exit status $status"
 head -1 cut.out | grep -Eq '^[A-Z0-9x ,()-]+ +[0-9]+\.[0-9]{4}$' || fail "a log cut short: no report: $(head -2 cut.out)"
-exit $failed
+finish

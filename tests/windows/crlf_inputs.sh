@@ -3,22 +3,15 @@
 #   crlf_inputs.sh KELBRO_VERILOG TRELM
 # The example microcode table and the example VHDL ROM template are given to
 # the programs once with LF and once with CR LF line ends; the Verilog and the
-# filled template must come out the same, byte for byte (the time line of the
-# filled template compared by its shape). KIT_RUN_PREFIX, when set, is put
-# before the programs (for example "wine").
-set -u
+# filled template must come out the same, byte for byte. KIT_RUN_PREFIX,
+# when set, is put before the programs (for example "wine").
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/tests/lib.sh"
 kelbro_verilog=$1
 trelm=$2
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 to_crlf() { perl -pe 's/\n/\r\n/' "$1" > "$2"; }
-run() { ${KIT_RUN_PREFIX:-} "$@"; }
-untimed() { sed -e 's/\(-- trelm output\.  \).*$/\1(time)/' "$1"; }
 
 cp "$repo/examples/microcode/mc_table.csv" lf.csv
 to_crlf lf.csv crlf.csv
@@ -39,8 +32,8 @@ run "$trelm" image.bin crlf.vhd crlf.out || fail "trelm fails on the CR LF templ
 grep -q 'when "0000000000" =>  data <= "00010010"' lf.out || fail "trelm did not fill the region"
 grep -q 'when "0000000010" =>  word <= "0000000010011010"' lf.out ||
   fail "trelm did not fill the second region"
-cmp -s <(untimed lf.out) <(untimed crlf.out) ||
-  fail "the CR LF template gives another output: $(diff <(untimed lf.out) <(untimed crlf.out) | head -5)"
+cmp -s lf.out crlf.out ||
+  fail "the CR LF template gives another output: $(diff lf.out crlf.out | head -5)"
 
 [ $failed = 0 ] && echo "CR LF table and template read the same as LF ones"
-exit $failed
+finish

@@ -5,18 +5,13 @@
 #  - a directory given as input is refused at the open, with the open message;
 #  - trelm's output: a name outside ASCII, a file held open by another
 #    program, the devices NUL and CON.
-set -u
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/tests/lib.sh"
+use_wine
 kelbro_verilog=$1
 trelm=$2
 vistal=$3
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-from_crlf() { perl -0777 -ne 'exit 1 if /(?<!\r)\n/; s/\r\n/\n/g; print' "$1"; }
 
 wine "$kelbro_verilog" "$repo/examples/microcode/mc_table.csv" > mc_rom.crlf 2> stderr ||
   fail "kelbro_verilog.exe fails on the example table"
@@ -79,4 +74,4 @@ grep -q 'A9000000' con.out || fail "trelm.exe to CON: the table did not reach th
 [ -z "$(find . -name '.trelm-*')" ] || fail "trelm.exe left staging files: $(find . -name '.trelm-*')"
 
 [ $failed = 0 ] && echo "Windows: example Verilog, directory inputs and trelm's outputs as expected"
-exit $failed
+finish

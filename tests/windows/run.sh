@@ -7,8 +7,9 @@
 # mode get CR LF line ends on Windows; the case runner takes that into account
 # (KIT_TEXT_CRLF=1). Wine runs headless in a prefix of its own that is
 # removed afterwards.
-set -eu
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/tests/lib.sh"
+set -e
 build=${1:-$repo/build/windows}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
@@ -50,22 +51,10 @@ for tool in "${tools[@]}"; do
 done
 built=$SECONDS
 
-wine_home=$(mktemp -d)
-# Wine turns the UTF-8 names of the Unix side into the ANSI code page only in
-# a UTF-8 locale; a fresh machine often has none set (then "café" reaches the
-# program as other bytes). C.UTF-8 gives code page 1252, as a Western
-# Windows has.
-export LC_ALL=C.UTF-8
-export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() {
-  wineserver -k 2> /dev/null || true
-  rm -rf "$wine_home"
-}
-trap cleanup EXIT
+use_wine
 # The prefix is made once, before the cases, so that its messages stay out of
 # what the cases compare.
-wine wineboot --init > "$wine_home/wineboot.log" 2>&1 || { cat "$wine_home/wineboot.log"; exit 1; }
+wine wineboot --init > "$scratch/wineboot.log" 2>&1 || { cat "$scratch/wineboot.log"; exit 1; }
 wineserver -w
 ready=$SECONDS
 

@@ -7,12 +7,12 @@
 # need no spreadsheet program.
 #   make_fixtures.sh KELBRO_VERILOG
 # Needs: libreoffice-calc-nogui, gnumeric, python3-openpyxl (Debian).
-set -eu
-kelbro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../lib.sh"
+set -e
+kelbro=$(realpath "$1")
 cases=$here/../cases
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$scratch
 /usr/bin/python3 "$here/sheets.py" "$work"
 
 # LibreOffice's CSV filter options: separator, quote, UTF-8, first line,

@@ -2,7 +2,7 @@
 --addrbits 3
 --DATABITS 24
 	  --start_of_rom
-	  -- trelm output.  Mon Dec 22 10:00:00 2025
+	  -- trelm output.  Thu Jan  1 00:00:00 2026
 	  when "000" =>  data <= "000000010000001000000011";  -- 0 = 10203
 	  when "001" =>  data <= "111111111110111011011101";  -- 3 = FFEEDD
 	  when "010" =>  data <= "011111110000000000000000";  -- 6 = 7F0000

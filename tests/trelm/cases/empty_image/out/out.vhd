@@ -1,5 +1,5 @@
 begin
     --start_of_rom
-    -- trelm output.  Mon Dec 22 10:00:00 2025
+    -- trelm output.  Thu Jan  1 00:00:00 2026
     --end_of_rom
 end

@@ -3,7 +3,7 @@
 --databits 8
 case addr is
   --start_of_rom
-  -- trelm output.  Sat Dec 26 00:32:26 2026
+  -- trelm output.  Thu Jan  1 00:00:00 2026
   when "00" =>  data <= "01011010";  -- 0 = 5A
   when "01" =>  data <= "11000011";  -- 1 = C3
   when "10" =>  data <= "00000001";  -- 2 = 1

@@ -1,4 +1,4 @@
-#include "common/text_out.h"
+#include "microcode/text_out.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/text_out.h"
+#include "microcode/text_out.h"
 
 void flush_text(text_out& out) {
   if (out.used != 0) std::fwrite(out.data, 1, out.used, out.file);
