@@ -58,6 +58,8 @@ TEST(Checks, FirstFaultWithItsLine) {
        "Error:  line 4: the step \"#REF!\" is not a number.\n"},
       {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "8", "ADD"),
        "Error:  line 3: the step is outside 0 to 7.\n"},
+      // Notes above the first instruction belong to none and need no step.
+      {HEAD + "ALU\n" + DEFAULTS + "P\n" + ",,,,a note above\n" + row(lda, "0", "ADD"), ""},
       // A separator row is no step, and needs none.
       {HEAD + "ALU\n" + DEFAULTS + "P\n" + row(lda, "0", "ADD") + ",,,,note\n" +
            row(next, "1", "SUB"),

@@ -242,6 +242,9 @@ TEST(FillTemplate, WarningsForMisspeltDirectives) {
       {"--start_of_rom\n--varname=q\n--end_of_rom\n-- start_of_rom\n--start_of_romx\n",
        "Warning:  line 2: '--varname=q' is not a directive; did you mean --varname?\n"},
       {"--Start_Of_Rom\n--END_OF_ROM\n--little-endian\n", ""},
+      // A misspelt end followed by the real one: the region ends there.
+      {"--start_of_rom\n--end-of-rom\n--end_of_rom\n",
+       "Warning:  line 2: '--end-of-rom' is not a directive; did you mean --end_of_rom?\n"},
   };
   for (const Case& c : cases) {
     filled f = fill(c.in);
@@ -250,6 +253,22 @@ TEST(FillTemplate, WarningsForMisspeltDirectives) {
     write_template_warnings(last_input(), "t.vhd", "o.vhd");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.in;
   }
+}
+
+// The list keeps the first MISSPELLINGS_MAX of them; later ones are not shown.
+TEST(FillTemplate, AtMostAHundredMisspellingsAreKept) {
+  std::string text, warnings;
+  for (int line = 1; line <= MISSPELLINGS_MAX + 1; ++line) {
+    text += "--databits=" + std::to_string(line) + "\n";
+    if (line <= MISSPELLINGS_MAX)
+      warnings += "Warning:  line " + std::to_string(line) + ": '--databits=" +
+                  std::to_string(line) + "' is not a directive; did you mean --databits?\n";
+  }
+  ASSERT_EQ(fill(text).result, 0);
+  testing::internal::CaptureStderr();
+  write_template_warnings(last_input(), "t.vhd", "o.vhd");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            warnings + "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n");
 }
 
 }  // namespace

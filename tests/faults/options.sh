@@ -36,4 +36,13 @@ out=$(run_plain "$kelbro" ./--help | head -n 1)
 printf '\xA9\x00\x00\x00' > ./--version
 out=$(run_plain "$vistal" ./--version | head -n 1)
 [ "$out" = "LDA IMM      100.0000" ] || fail "vistal ./--version: printed '$out'"
+# Names that start with -- but are no lone --help or --version are files.
+cp ./--help ./--help.csv
+out=$(run_plain "$kelbro" --help.csv | head -n 1)
+[ "$out" = "//----------------------------------------------------------------------------" ] ||
+  fail "kelbro_verilog --help.csv: printed '$out'"
+rm ./--version
+printf -- '--start_of_rom\n--end_of_rom\n' > t.vhd
+out=$(run_plain "$trelm" --version t.vhd o.vhd 2> /dev/null)
+[ "$out" = "Error:  Can't open '--version'." ] || fail "trelm --version t.vhd o.vhd: printed '$out'"
 finish

@@ -141,6 +141,15 @@ run_tool new_file bash -c 'umask 027; "$0" rom.bin t.vhd new.vhd' "$trelm"
 expect_result new_file 0 ""
 [ "$(stat -c %a new.vhd)" = 640 ] || fail "new output under umask 027: mode $(stat -c %a new.vhd)"
 
+# A new output so deep that a staging name beside it would pass the path
+# limit: the text is staged in the temporary folder and the output made.
+part=$(printf 'd%.0s' $(seq 254))
+deep=$part; for _ in $(seq 15); do deep=$deep/$part; done  # 4079 characters
+mkdir -p "$deep"
+run_tool deep_new "$trelm" rom.bin t.vhd "$deep/o.vhd"
+expect_result deep_new 0 ""
+filled "a new output too deep for a staging name beside it" "$deep/o.vhd"
+rm -rf "$part"
 run_tool empty_name "$trelm" rom.bin t.vhd ''
 expect_result empty_name 1 "Error opening ''."
 

@@ -11,6 +11,15 @@ head -c $((70 * 1048576 + 4 * 12345 + 2)) /dev/urandom > big.log
 "$vistal" big.log > pieces.out || fail "exit status $? on the file"
 cat big.log | "$vistal" /dev/stdin > stream.out || fail "exit status $? on the pipe"
 cmp -s pieces.out stream.out || fail "the file counted in pieces differs from the pipe: $(diff pieces.out stream.out | head -4)"
+# Where no thread can be started (a user at the limit of its processes),
+# each piece is counted on the main thread, and the whole log still is.
+if [ "$(id -u)" = 0 ]; then
+  setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1 "$vistal" big.log \
+    > no_threads.out || fail "no threads: exit status $?"
+  cmp -s no_threads.out stream.out || fail "no threads: the report differs from the pipe's"
+else
+  echo "SKIP: a log counted without threads: needs root to run as nobody under a process limit"
+fi
 
 # Cut short while it is read: a report of what was read, never a crash.
 cp big.log cut.log
