@@ -21,9 +21,7 @@ std::string first_refusal(const std::string& text) {
 
 const std::string HEAD = "m,,,,,,,,,,,,,s,";  // columns 0 to 13 of the header, then fields
 const std::string DEFAULTS = "d,,,,,,,,,,,,,,";
-std::string row(const std::string& lead, const std::string& step, const std::string& values) {
-  return lead + ",,,,,,,,,," + step + "," + values + "\n";
-}
+constexpr auto row = table_row_text;
 
 TEST(Checks, FirstFaultWithItsLine) {
   const std::string lda = "LDA,IMM,A9,2";

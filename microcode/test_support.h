@@ -36,3 +36,10 @@ inline std::string table_file_holding(const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
+
+// A row of a table: its first cells (columns 0 to 3), its step (column 13)
+// and the field values from column 14 on.
+inline std::string table_row_text(const std::string& lead, const std::string& step,
+                                  const std::string& values) {
+  return lead + ",,,,,,,,,," + step + "," + values + "\n";
+}

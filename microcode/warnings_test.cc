@@ -21,9 +21,7 @@ std::string warnings_of(const std::string& text) {
 
 const std::string HEAD = "m,,,,,,,,,,,,,s,ALU";
 const std::string DEFAULTS = "d,,,,,,,,,,,,,,P\n";
-std::string row(const std::string& lead, const std::string& step, const std::string& value) {
-  return lead + ",,,,,,,,,," + step + "," + value + "\n";
-}
+constexpr auto row = table_row_text;
 
 TEST(Warnings, EachSlipOnceInLineOrder) {
   const std::string lda = "LDA,IMM,A9,2";

@@ -109,6 +109,19 @@ expect_result() {
 
 skip() { echo "SKIP: $*"; }
 
+# Rows that run a program as another user (nobody) need root.
+is_root=false
+[ "$(id -u)" = 0 ] && is_root=true
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+
+# use_own_temporary_folder: TMPDIR in the scratch folder, open to every user
+# as /tmp is, so that the temporary files of the programs under test stay
+# apart from other tests' and are checked there.
+use_own_temporary_folder() {
+  export TMPDIR=$scratch/tmp
+  mkdir -m 1777 "$TMPDIR"
+}
+
 # Mounting needs root; without it a test that needs mounts is skipped
 # (exit status 77, reported as skipped by CTest).
 need_root() {

@@ -27,7 +27,6 @@ done
 # Reading /proc/self/mem from offset 0 fails with EIO: nothing is mapped there.
 io_error=/proc/self/mem
 
-as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 # name | expected line | command and arguments, separated by blanks
 while IFS='|' read -r name expected command; do
   [ -n "$name" ] || continue

@@ -9,11 +9,7 @@ trelm=$(realpath "$1")
 swap_names=$(realpath "$2")
 fixture=$(cd "$(dirname "$0")/three_words" && pwd)
 cd "$scratch"
-export TMPDIR=$scratch/tmp
-mkdir -m 1777 "$TMPDIR"
-is_root=false
-[ "$(id -u)" = 0 ] && is_root=true
-as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+use_own_temporary_folder
 
 cp "$fixture/rom.bin" "$fixture/template.vhd" .
 "$trelm" rom.bin template.vhd filled.expected > /dev/null

@@ -77,7 +77,7 @@ mkdir small/locked
 fresh_output small/locked/out.vhd
 chmod 666 small/locked/out.vhd
 chmod 555 small/locked
-run_tool small_direct setpriv --reuid=65534 --regid=65534 --clear-groups \
+run_tool small_direct "${as_nobody[@]}" \
   "$trelm" rom.bin template.vhd small/locked/out.vhd
 expect_failure "full tmpfs, output rewritten directly" small_direct \
   "Error:  Can't write 'small/locked/out.vhd'."

@@ -9,12 +9,7 @@ source "$(dirname "$0")/../lib.sh"
 trelm=$(realpath "$1")
 fixture=$(cd "$(dirname "$0")/three_words" && pwd)
 cd "$scratch"
-# trelm's files in the temporary folder go here, apart from other tests'.
-export TMPDIR=$scratch/tmp
-mkdir -m 1777 "$TMPDIR"
-is_root=false
-[ "$(id -u)" = 0 ] && is_root=true
-as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+use_own_temporary_folder
 
 # A three-byte image, a template for it and the filled text.
 cp "$fixture/rom.bin" "$fixture/template.vhd" .

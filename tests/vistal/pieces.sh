@@ -13,8 +13,8 @@ cat big.log | "$vistal" /dev/stdin > stream.out || fail "exit status $? on the p
 cmp -s pieces.out stream.out || fail "the file counted in pieces differs from the pipe: $(diff pieces.out stream.out | head -4)"
 # Where no thread can be started (a user at the limit of its processes),
 # each piece is counted on the main thread, and the whole log still is.
-if [ "$(id -u)" = 0 ]; then
-  setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1 "$vistal" big.log \
+if $is_root; then
+  "${as_nobody[@]}" prlimit --nproc=1 "$vistal" big.log \
     > no_threads.out || fail "no threads: exit status $?"
   cmp -s no_threads.out stream.out || fail "no threads: the report differs from the pipe's"
 else
