@@ -14,7 +14,9 @@ cmp -s pieces.out stream.out || fail "the file counted in pieces differs from th
 # Where no thread can be started (a user at the limit of its processes),
 # each piece is counted on the main thread, and the whole log still is.
 if $is_root; then
-  "${as_nobody[@]}" prlimit --nproc=1 "$vistal" big.log \
+  # (LeakSanitizer's check at exit needs a thread of its own too.)
+  ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 \
+    "${as_nobody[@]}" prlimit --nproc=1 "$vistal" big.log \
     > no_threads.out || fail "no threads: exit status $?"
   cmp -s no_threads.out stream.out || fail "no threads: the report differs from the pipe's"
 else
