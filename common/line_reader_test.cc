@@ -22,7 +22,8 @@ std::vector<std::string> lines(const std::string& text, std::size_t capacity, li
   for (;;) {
     line_read read = read_line(reader, line.data(), capacity, ends);
     if (read.length == 0 && !read.ended && !read.more) break;
-    result.push_back(line.substr(0, read.length) + (read.more ? "+" : "") + (read.ended ? "$" : ""));
+    result.push_back(line.substr(0, read.length) + (read.more ? "+" : "") +
+                     (read.ended ? "$" : ""));
     if (read.more) break;
   }
   std::fclose(file);
@@ -47,7 +48,7 @@ TEST(ReadLine, LinesEndAtALineFeed) {
 TEST(ReadLine, AnyLineEndsAlsoAtCarriageReturns) {
   constexpr line_ends any = line_ends::any;
   EXPECT_EQ(lines("a\r\nb\n", 8, any), (texts{"a$", "b$"}));
-  EXPECT_EQ(lines("a\r\r\nb", 8, any), (texts{"a$", "b"}));      // CR CR LF: one line end
+  EXPECT_EQ(lines("a\r\r\nb", 8, any), (texts{"a$", "b"}));       // CR CR LF: one line end
   EXPECT_EQ(lines("a\rb\rc", 8, any), (texts{"a$", "b$", "c"}));  // CR-only
   EXPECT_EQ(lines("a\r\r\rb\n", 8, any), (texts{"a$", "$", "$", "b$"}));
   EXPECT_EQ(lines("a\n\rb\r", 8, any), (texts{"a$", "$", "b$"}));

@@ -31,8 +31,7 @@ void format_line(message_line& line, const char* prefix, const char* format, va_
     length += std::size_t(wanted);
   } else {
     length = room - CUT_MARK_LENGTH;
-    while (length > 0 && is_continuation(static_cast<unsigned char>(line.text[length])))
-      --length;
+    while (length > 0 && is_continuation(static_cast<unsigned char>(line.text[length]))) --length;
     std::memcpy(line.text + length, CUT_MARK, CUT_MARK_LENGTH);
     length += CUT_MARK_LENGTH;
   }

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     return 0;
   }
   FUZZ_CHECK(result == 0 && printed.empty());
-  FUZZ_CHECK(text == model_time_line(indentation) + model_rom_lines(image, indentation,
-                                                                    address_bits, data_bits,
-                                                                    big_endian, signal));
+  FUZZ_CHECK(text ==
+             model_time_line(indentation) +
+                 model_rom_lines(image, indentation, address_bits, data_bits, big_endian, signal));
   return 0;
 }

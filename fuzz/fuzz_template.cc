@@ -16,8 +16,8 @@ namespace {
 
 scratch_file* image_file;
 
-constexpr std::size_t LOOKED_AT = 255;   // bytes of a line looked at for a directive
-constexpr std::size_t START_MAX = 257;   // bytes of a line read at once, its line feed included
+constexpr std::size_t LOOKED_AT = 255;  // bytes of a line looked at for a directive
+constexpr std::size_t START_MAX = 257;  // bytes of a line read at once, its line feed included
 
 struct model_result {
   int result = 0;
@@ -61,16 +61,23 @@ std::string model_shown(std::string_view word) {
   std::string shown;
   for (std::size_t i = 0; i < word.size();) {
     unsigned char c = static_cast<unsigned char>(word[i]);
-    std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                       : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    std::uint32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+    std::size_t length = c < 0x80                 ? 1
+                         : c >= 0xC2 && c <= 0xDF ? 2
+                         : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
+    std::uint32_t code = length == 1   ? c
+                         : length == 2 ? c & 0x1F
+                         : length == 3 ? c & 0x0F
+                                       : c & 0x07;
     for (std::size_t k = 1; k < length; ++k) {
       unsigned char next = i + k < word.size() ? static_cast<unsigned char>(word[i + k]) : 0;
       if ((next & 0xC0) != 0x80) length = 0;
       code = code << 6 | (next & 0x3F);
     }
     const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (length > 1 && (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
+    if (length > 1 &&
+        (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
       length = 0;
     if (length == 0 || code < 0x20 || (code >= 0x7F && code < 0xA0)) {
       char hex[5];
@@ -143,8 +150,9 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
         fault_message = "Error:  line " + std::to_string(line_number) +
                         ": 'template.vhd' holds a zero byte; it is no text template.\n";
       else
-        fault_message = "Error:  'template.vhd' has line ends of bare CRs; save it with LF or CR "
-                        "LF line ends.\n";
+        fault_message =
+            "Error:  'template.vhd' has line ends of bare CRs; save it with LF or CR "
+            "LF line ends.\n";
       // A fault past the bytes read at once is found after the line's
       // directive is obeyed, which may fail first.
       if (fault_in_start) return fail(fault_message);

@@ -124,8 +124,7 @@ int check_addressed_row(const microcode_table& table, int field_count, bool valu
   if (facts.step < 0 || facts.step > STEP_MAX)
     return report_error("line %d: the step is outside 0 to %d.", line_of(row), STEP_MAX);
   if (facts.opcode == NO_OPCODE)
-    return report_error("line %d: the opcode has no two hexadecimal digits.",
-                        line_of(facts.group));
+    return report_error("line %d: the opcode has no two hexadecimal digits.", line_of(facts.group));
   facts.address = facts.opcode << STEP_BITS | facts.step;
   return 0;
 }

@@ -25,10 +25,12 @@ void warn_about_header(const microcode_table& table, int fields) {
     ++count;
   }
   if (count == 1)
-    report_warning(nullptr, "line 1: column %s is not a field: the field list ends at the empty column %d.",
+    report_warning(nullptr,
+                   "line 1: column %s is not a field: the field list ends at the empty column %d.",
                    columns, gap);
   else if (count > 1)
-    report_warning(nullptr, "line 1: columns %s are not fields: the field list ends at the empty column %d.",
+    report_warning(nullptr,
+                   "line 1: columns %s are not fields: the field list ends at the empty column %d.",
                    columns, gap);
 }
 
@@ -95,7 +97,7 @@ void write_warnings(const microcode_table& table, const field_catalogue& catalog
     int earlier = earlier_step(seen, plan, r);
     if (earlier >= 0)
       report_warning(nullptr, "line %d: step %d of %s is given again (first in line %d).",
-                     line_of(r), facts.step, shown(cell_text(table, facts.group, COL_MNEMONIC)).text,
-                     line_of(earlier));
+                     line_of(r), facts.step,
+                     shown(cell_text(table, facts.group, COL_MNEMONIC)).text, line_of(earlier));
   }
 }

@@ -102,6 +102,17 @@ const char* resembled_directive(std::string_view word) {
 constexpr std::size_t LOOKED_AT = TEMPLATE_LINE_SIZE - 1;
 constexpr std::size_t START_SIZE = LOOKED_AT + 2;
 
+// The line the pass is at: its start as read, and what is looked at of it.
+struct current_line {
+  char start[START_SIZE];
+  std::size_t skipped;            // a byte-order mark at its start, already copied
+  std::size_t length;             // of its text in `start`, without the line feed
+  bool tail_waiting;              // the line goes on in the reader
+  bool long_line;                 // longer than LOOKED_AT bytes: copied whole, untrimmed
+  bool written;                   // the line went to the output
+  char head[TEMPLATE_LINE_SIZE];  // the looked-at bytes, trimmed: a short line as written
+};
+
 struct template_pass {
   template_input& input;
   std::FILE* out;
@@ -114,14 +125,7 @@ struct template_pass {
   char misspelt_end[TEMPLATE_LINE_SIZE];  // its first word
   int line_number;
   bool after_carriage_return;  // in line 1, the last byte looked at was a CR
-  // The current line: its start as read, and what is looked at of it.
-  char start[START_SIZE];
-  std::size_t skipped;     // a byte-order mark at its start, already copied
-  std::size_t length;      // of its text in `start`, without the line feed
-  bool tail_waiting;       // the line goes on in the reader
-  bool long_line;          // longer than LOOKED_AT bytes: copied whole, untrimmed
-  bool written;            // the line went to the output
-  char head[TEMPLATE_LINE_SIZE];  // the looked-at bytes, trimmed: a short line as written
+  current_line line;
 };
 
 int report_bare_carriage_returns(const template_pass& pass) {
@@ -157,7 +161,7 @@ int end_line(template_pass& pass, bool line_feed) {
 // when `write`, without a carriage return right before the line end.
 // `held_return`: such a return, held back from the text written before.
 int pass_tail(template_pass& pass, bool write, bool held_return) {
-  pass.tail_waiting = false;
+  pass.line.tail_waiting = false;
   for (;;) {
     const char* part;
     bool line_feed;
@@ -175,15 +179,15 @@ int pass_tail(template_pass& pass, bool write, bool held_return) {
 // Writes the current line and a line feed: a short one trimmed, a long one
 // whole as it stands.
 int write_current_line(template_pass& pass) {
-  pass.written = true;
-  if (!pass.long_line) {
-    std::fputs(pass.head, pass.out);
+  pass.line.written = true;
+  if (!pass.line.long_line) {
+    std::fputs(pass.line.head, pass.out);
   } else {
-    const char* text = pass.start + pass.skipped;
-    std::size_t length = pass.length - pass.skipped;
+    const char* text = pass.line.start + pass.line.skipped;
+    std::size_t length = pass.line.length - pass.line.skipped;
     bool held_return = text[length - 1] == '\r';
     std::fwrite(text, 1, length - (held_return ? 1 : 0), pass.out);
-    if (pass.tail_waiting && pass_tail(pass, true, held_return) != 0) return 1;
+    if (pass.line.tail_waiting && pass_tail(pass, true, held_return) != 0) return 1;
   }
   if (std::fputc('\n', pass.out) == EOF || std::ferror(pass.out))
     return report_write_failure(pass.output_path);
@@ -226,15 +230,15 @@ int start_region(template_pass& pass) {
   if (write_current_line(pass) != 0) return 1;
   char indentation[TEMPLATE_LINE_SIZE];
   std::size_t length = 0;
-  while (is_white(pass.head[length])) ++length;
-  std::memcpy(indentation, pass.head, length);
+  while (is_white(pass.line.head[length])) ++length;
+  std::memcpy(indentation, pass.line.head, length);
   indentation[length] = '\0';
   return emit_rom_table(pass.input.image, pass.settings, pass.out, indentation);
 }
 
 // Obeys the current line's directive, if its first word is one.
 int obey_directive(template_pass& pass) {
-  const char* rest = pass.head;
+  const char* rest = pass.line.head;
   std::string_view word = next_word(rest);
   if (const char* directive = resembled_directive(word)) note_misspelling(pass, word, directive);
   if (is_keyword(word, "--addrbits") || is_keyword(word, "--databits") ||
@@ -258,35 +262,36 @@ std::size_t copy_byte_order_mark(const char* line, std::size_t length, std::FILE
   return MARK_LENGTH;
 }
 
-// Takes the start of the next line, read into pass.start: what of it is
+// Takes the start of the next line, read into pass.line.start: what of it is
 // text, whether it is long, and what is looked at for a directive. Returns 1
 // after a message when the template is no text.
 int take_line_start(template_pass& pass, const line_read& read) {
-  pass.length = read.length;
-  pass.tail_waiting = read.more;
-  std::size_t text = pass.length;  // without the CR of a CR LF
-  if (!read.more && text != 0 && pass.start[text - 1] == '\r') --text;
-  pass.long_line = read.more || text > LOOKED_AT;
-  pass.written = false;
-  if (pass.line_number == 1 && is_utf16(pass.start, text))
+  pass.line.length = read.length;
+  pass.line.tail_waiting = read.more;
+  std::size_t text = pass.line.length;  // without the CR of a CR LF
+  if (!read.more && text != 0 && pass.line.start[text - 1] == '\r') --text;
+  pass.line.long_line = read.more || text > LOOKED_AT;
+  pass.line.written = false;
+  if (pass.line_number == 1 && is_utf16(pass.line.start, text))
     return report_error("'%s' is UTF-16 text; save it as UTF-8.",
                         shown_name(pass.template_path).text);
-  if (check_bytes(pass, pass.start, pass.length) != 0) return 1;
+  if (check_bytes(pass, pass.line.start, pass.line.length) != 0) return 1;
   if (!read.more && end_line(pass, read.ended) != 0) return 1;
-  pass.skipped = pass.line_number == 1 ? copy_byte_order_mark(pass.start, text, pass.out) : 0;
-  std::size_t looked_at = text - pass.skipped;
+  pass.line.skipped =
+      pass.line_number == 1 ? copy_byte_order_mark(pass.line.start, text, pass.out) : 0;
+  std::size_t looked_at = text - pass.line.skipped;
   if (looked_at > LOOKED_AT) looked_at = LOOKED_AT;
-  std::memcpy(pass.head, pass.start + pass.skipped, looked_at);
-  pass.head[looked_at] = '\0';
-  trim_trailing(pass.head);
+  std::memcpy(pass.line.head, pass.line.start + pass.line.skipped, looked_at);
+  pass.line.head[looked_at] = '\0';
+  trim_trailing(pass.line.head);
   return 0;
 }
 
 // One line of the template: obeyed, and copied unless it lies in a region.
 int process_line(template_pass& pass, const line_read& read) {
   if (take_line_start(pass, read) != 0 || obey_directive(pass) != 0) return 1;
-  if (!pass.written && !pass.inside_region && write_current_line(pass) != 0) return 1;
-  if (pass.tail_waiting && pass_tail(pass, false, false) != 0) return 1;
+  if (!pass.line.written && !pass.inside_region && write_current_line(pass) != 0) return 1;
+  if (pass.line.tail_waiting && pass_tail(pass, false, false) != 0) return 1;
   ++pass.line_number;
   return 0;
 }
@@ -296,8 +301,7 @@ int report_open_region(const template_pass& pass) {
     return report_error(
         "--start_of_rom in line %d has no --end_of_rom after it (line %d has '%s').",
         pass.region_line, pass.misspelt_end_line, shown_name(pass.misspelt_end).text);
-  return report_error("--start_of_rom in line %d has no --end_of_rom after it.",
-                      pass.region_line);
+  return report_error("--start_of_rom in line %d has no --end_of_rom after it.", pass.region_line);
 }
 
 }  // namespace
@@ -308,15 +312,13 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
   input.has_region = false;
   input.misspelling_count = 0;
   input.misspelt_start_line = 0;
-  template_pass pass = {input, out,   template_path, output_path, initial_rom_settings(),
-                        false, 0,     0,             "",          1,
-                        false, "",    0,             0,           false,
-                        false, false, ""};
+  template_pass pass = {input, out, template_path, output_path, initial_rom_settings(), false, 0, 0,
+                        "",    1,   false,         {}};
   line_reader& reader = input.reader;
   start_reading(reader, template_file);
   int result = 0;
   for (;;) {
-    line_read read = read_line(reader, pass.start, START_SIZE, line_ends::line_feed);
+    line_read read = read_line(reader, pass.line.start, START_SIZE, line_ends::line_feed);
     if (read.length == 0 && !read.ended) break;
     if (process_line(pass, read) != 0) {
       result = 1;

@@ -180,8 +180,9 @@ TEST(FillTemplate, DirectiveErrorsNameTheLine) {
 // long line) and line ends of bare carriage returns are refused.
 TEST(FillTemplate, OnlyTextIsATemplate) {
   const std::string utf16 = "Error:  't.vhd' is UTF-16 text; save it as UTF-8.\n";
-  const std::string bare = "Error:  't.vhd' has line ends of bare CRs; save it with LF or CR LF "
-                           "line ends.\n";
+  const std::string bare =
+      "Error:  't.vhd' has line ends of bare CRs; save it with LF or CR LF "
+      "line ends.\n";
   struct Case {
     std::string in, message;
   } cases[] = {
@@ -261,14 +262,16 @@ TEST(FillTemplate, AtMostAHundredMisspellingsAreKept) {
   for (int line = 1; line <= MISSPELLINGS_MAX + 1; ++line) {
     text += "--databits=" + std::to_string(line) + "\n";
     if (line <= MISSPELLINGS_MAX)
-      warnings += "Warning:  line " + std::to_string(line) + ": '--databits=" +
-                  std::to_string(line) + "' is not a directive; did you mean --databits?\n";
+      warnings += "Warning:  line " + std::to_string(line) +
+                  ": '--databits=" + std::to_string(line) +
+                  "' is not a directive; did you mean --databits?\n";
   }
   ASSERT_EQ(fill(text).result, 0);
   testing::internal::CaptureStderr();
   write_template_warnings(last_input(), "t.vhd", "o.vhd");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            warnings + "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      warnings + "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n");
 }
 
 }  // namespace
