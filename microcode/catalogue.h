@@ -24,12 +24,11 @@ struct field_values {
 // so that no row is interpreted twice.
 constexpr int NO_GROUP = -1;    // a row above the first instruction
 constexpr int NO_ADDRESS = -1;  // a row that writes nothing to the ROM
-constexpr int NO_OPCODE = -1;
 struct row_facts {
   int group;       // the first row of its instruction, or NO_GROUP
   int step;        // 0 for an empty step cell; any number on a row that sets no field
   int address;     // {opcode, step}, where the row sets a field, or NO_ADDRESS
-  int opcode;      // of its instruction, NO_OPCODE when the opcode cell holds none
+  int opcode;      // of its instruction, or OPCODE_MISSING or OPCODE_MALFORMED
   bool separator;  // a row that only separates instructions: no step
 };
 struct table_plan {

@@ -123,8 +123,12 @@ int check_addressed_row(const microcode_table& table, int field_count, bool valu
   if (check_step(table, row, facts.group, &facts.step)) return 1;
   if (facts.step < 0 || facts.step > STEP_MAX)
     return report_error("line %d: the step is outside 0 to %d.", line_of(row), STEP_MAX);
-  if (facts.opcode == NO_OPCODE)
+  if (facts.opcode == OPCODE_MISSING)
     return report_error("line %d: the opcode has no two hexadecimal digits.", line_of(facts.group));
+  if (facts.opcode == OPCODE_MALFORMED)
+    return report_error(
+        "line %d: the opcode \"%s\" is not two hexadecimal digits (write $A9 or A9).",
+        line_of(facts.group), shown(cell_text(table, facts.group, COL_OPCODE)).text);
   facts.address = facts.opcode << STEP_BITS | facts.step;
   return 0;
 }
@@ -154,8 +158,7 @@ row_facts start_facts(const microcode_table& table, int fields, int row, const r
   row_facts facts = {before.group, 0, NO_ADDRESS, before.opcode, is_separator(table, row, fields)};
   if (starts_group(table, row)) {
     facts.group = row;
-    int opcode = parse_opcode(find_cell(table, row, COL_OPCODE));
-    facts.opcode = opcode >= 0 ? opcode : NO_OPCODE;
+    facts.opcode = parse_opcode(find_cell(table, row, COL_OPCODE));
   }
   return facts;
 }
@@ -187,7 +190,7 @@ int check_rows(const microcode_table& table, field_catalogue& catalogue) {
   if (values_refused && table.row_count > ROW_DEFAULTS && check_values(table, ROW_DEFAULTS, fields))
     return 1;
   row_facts* facts = catalogue.plan.rows;
-  const row_facts none = {NO_GROUP, 0, NO_ADDRESS, NO_OPCODE, true};
+  const row_facts none = {NO_GROUP, 0, NO_ADDRESS, OPCODE_MISSING, true};
   for (int r = 0; r < table.row_count && r < ROW_FIRST_MICROCODE; ++r) facts[r] = none;
   for (int r = ROW_FIRST_MICROCODE; r < table.row_count; ++r) {
     facts[r] = start_facts(table, fields, r, r == ROW_FIRST_MICROCODE ? none : facts[r - 1]);

@@ -78,4 +78,32 @@ TEST(Checks, FirstFaultWithItsLine) {
   for (const auto& c : cases) EXPECT_EQ(first_refusal(c.table), c.message) << c.table;
 }
 
+// The opcode cell of an instruction whose rows set fields, as it is typed.
+TEST(Checks, OpcodeSpellings) {
+  const std::string missing = "Error:  line 3: the opcode has no two hexadecimal digits.\n";
+  for (const char* cell : {"$A9", "$a9", "A9", "A9h", "#A9"}) {
+    const std::string table =
+        HEAD + "ALU\n" + DEFAULTS + "P\n" + row(std::string("LDA,IMM,") + cell + ",2", "0", "X");
+    EXPECT_EQ(first_refusal(table), "") << cell;
+  }
+  struct {
+    const char* cell;
+    std::string message;
+  } refused[] = {
+      {"169", ""}, {"$0A9", ""}, {"#REF!", ""}, {"ABS", ""}, {"LDA", ""}, {"A9/A5", ""},
+      {"0xA9", missing}, {"A", missing}, {"", missing},
+  };
+  for (const auto& c : refused) {
+    const std::string table = HEAD + "ALU\n" + DEFAULTS + "P\n" +
+                              row(std::string("LDA,IMM,") + c.cell + ",2", "0", "X");
+    std::string message = c.message;
+    if (message.empty())
+      message = std::string("Error:  line 3: the opcode \"") + c.cell +
+                "\" is not two hexadecimal digits (write $A9 or A9).\n";
+    EXPECT_EQ(first_refusal(table), message) << c.cell;
+  }
+  // An instruction that sets no field keeps a cell that is no opcode.
+  EXPECT_EQ(first_refusal(HEAD + "ALU\n" + DEFAULTS + "P\n" + row("NOP,IMP,EA?,2", "0", "")), "");
+}
+
 }  // namespace

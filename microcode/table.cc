@@ -224,10 +224,17 @@ bool is_separator(const microcode_table& table, int row, int fields) {
 }
 
 int parse_opcode(const char* text) {
-  if (text == nullptr) return -1;
-  while (*text != '\0' && !is_hex_digit(*text)) ++text;
-  if (!is_hex_digit(text[0]) || !is_hex_digit(text[1])) return -1;
-  return hex_value(text[0]) * 16 | hex_value(text[1]);
+  if (text == nullptr) return OPCODE_MISSING;
+  bool pair = false;
+  for (const char* c = text; *c != '\0' && !pair; ++c) pair = is_hex_digit(c[0]) && is_hex_digit(c[1]);
+  const char* digits = text;
+  while (*digits != '\0' && !is_letter(*digits) && !is_digit(*digits)) ++digits;
+  if (!pair || (digits[0] == '0' && to_upper(digits[1]) == 'X')) return OPCODE_MISSING;
+  const char* end = digits + 2;
+  if (to_upper(*end) == 'H') ++end;
+  if (!is_hex_digit(digits[0]) || !is_hex_digit(digits[1]) || *end != '\0')
+    return OPCODE_MALFORMED;
+  return hex_value(digits[0]) * 16 | hex_value(digits[1]);
 }
 
 step_kind read_step(const char* text, int* step) {

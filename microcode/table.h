@@ -95,9 +95,14 @@ shown_text shown(const char* text);
 // `fields` field columns and no flags. It is no step of any instruction.
 bool is_separator(const microcode_table& table, int row, int fields);
 
-// The opcode of an opcode cell: its first hexadecimal digit and the digit
-// right after it, so "$A9" and "A9" give 169. Returns -1 when there is no
-// such pair (null, no hexadecimal digit, or a single one).
+// The opcode of an opcode cell: signs that are neither letters nor digits
+// ("$", "#", "&" or none), exactly two hexadecimal digits, and an "H" after
+// them or not, so "$A9", "A9" and "A9H" give 169. Returns OPCODE_MISSING
+// for a cell without two hexadecimal digits in a row (null, "A") or with a
+// "0X" prefix, and OPCODE_MALFORMED for any other cell ("169", "#REF!",
+// "LDA", "A9/A5"), whose first pair of digits is no opcode.
+constexpr int OPCODE_MISSING = -1;
+constexpr int OPCODE_MALFORMED = -2;
 int parse_opcode(const char* text);
 
 // What a step cell holds: a decimal number (leading blanks and a sign

@@ -214,17 +214,25 @@ TEST(ReadTable, MissingFile) {
   EXPECT_EQ(table.row_count, 0);
 }
 
-TEST(ParseOpcode, FirstTwoHexadecimalDigits) {
+// Signs, two hexadecimal digits and an optional H; a cell without two
+// digits in a row or with 0x is missing its opcode, any other is malformed.
+TEST(ParseOpcode, TwoHexadecimalDigitsAndNothingElse) {
+  constexpr int missing = OPCODE_MISSING, malformed = OPCODE_MALFORMED;
   struct {
     const char* text;
     int value;
   } cases[] = {
-      {"A9", 0xA9},    {"$A9", 0xA9},  {"a9", 0xA9},  {"$a9", 0xA9},  {"00", 0x00},   {"FF", 0xFF},
-      {"  $0d", 0x0D}, {"#$4C", 0x4C}, {"A9B", 0xA9}, {"$G12", 0x12}, {"ZZ09", 0x09}, {"0X1F", -1},
-      {"A", -1},       {"$9", -1},     {"9 1", -1},   {"", -1},       {"XYZ", -1},    {"$", -1},
+      {"A9", 0xA9},        {"$A9", 0xA9},        {"a9", 0xA9},         {"$a9", 0xA9},
+      {"A9h", 0xA9},       {"A9H", 0xA9},        {"#A9", 0xA9},        {"&a9", 0xA9},
+      {"00", 0x00},        {"FF", 0xFF},         {"  $0d", 0x0D},      {"#$4C", 0x4C},
+      {"169", malformed},  {"$0A9", malformed},  {"#REF!", malformed}, {"ABS", malformed},
+      {"LDA", malformed},  {"A9/A5", malformed}, {"A9B", malformed},   {"$G12", malformed},
+      {"ZZ09", malformed}, {"A9HH", malformed},  {"0xA9", missing},    {"0X1F", missing},
+      {"A", missing},      {"$9", missing},      {"9 1", missing},     {"", missing},
+      {"XYZ", missing},    {"$", missing},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_opcode(c.text), c.value) << c.text;
-  EXPECT_EQ(parse_opcode(nullptr), -1);
+  EXPECT_EQ(parse_opcode(nullptr), missing);
 }
 
 TEST(ReadStep, DecimalNumbersOnly) {

@@ -80,12 +80,12 @@ void write_warnings(const microcode_table& table, const field_catalogue& catalog
     const row_facts& facts = plan.rows[r];
     if (facts.group == r) {
       int opcode = facts.opcode;
-      if (opcode != NO_OPCODE && first_with_opcode[opcode] >= 0)
+      if (opcode >= 0 && first_with_opcode[opcode] >= 0)
         report_warning(nullptr, "line %d: opcode %02X of %s is also the opcode of line %d.",
                        line_of(r), static_cast<unsigned>(opcode),
                        shown(cell_text(table, r, COL_MNEMONIC)).text,
                        line_of(first_with_opcode[opcode]));
-      else if (opcode != NO_OPCODE)
+      else if (opcode >= 0)
         first_with_opcode[opcode] = r;
     } else if (has_mode_opcode_or_clocks(table, r)) {
       report_warning(nullptr,
