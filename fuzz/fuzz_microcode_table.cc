@@ -99,13 +99,19 @@ std::string_view model_next_line(std::string_view& data, std::size_t& line_end) 
   return line;
 }
 
-// Physical lines, each a row: a line over LINE_SIZE - 1 characters (a line
+// Physical lines, each a row, unless the file is a workbook (xlsx, ods,
+// xls): a line over LINE_SIZE - 1 characters (a line
 // end counts as one) is read without its empty trailing cells or refused,
 // and so is a line that goes on after PHYSICAL_LINE_SIZE bytes, a first
 // line of UTF-16, a line with a zero byte or a quoted cell that does not
 // end on it.
 table_model model_table(std::string_view data) {
   table_model model;
+  if (data.starts_with(std::string_view("PK\x03\x04", 4)) ||
+      data.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    model.refused = true;  // a spreadsheet workbook
+    return model;
+  }
   std::size_t lines = static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1;
   model.rows.reserve(lines < MAXROWS ? lines : MAXROWS);
   while (!data.empty()) {

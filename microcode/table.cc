@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -43,11 +44,22 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
 }
 
 
+// Whether a table file starts as a spreadsheet's own file does: the zip
+// signature of .xlsx and .ods, or the compound-file signature of .xls.
+bool is_workbook(const char* text, std::size_t length) {
+  constexpr std::string_view ZIP("PK\x03\x04", 4);
+  constexpr std::string_view COMPOUND_FILE("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  const std::string_view start(text, length);
+  return start.starts_with(ZIP) || start.starts_with(COMPOUND_FILE);
+}
+
 // Puts the physical line into `row_line`: a long line without its empty
 // trailing cells, if that makes it fit. A line end counts as one character
 // of its length. Returns 1 after a message when it does not fit.
 int fit_line(const line_read& line, const char* text, char* row_line, std::size_t* stored,
              int line_number) {
+  if (line_number == 1 && is_workbook(text, line.length))
+    return report_error("the table is a spreadsheet workbook; export it as \"CSV UTF-8\".");
   if (line_number == 1 && is_utf16(text, line.length))
     return report_error("line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".");
   if (std::memchr(text, '\0', line.length) != nullptr)

@@ -353,6 +353,8 @@ TEST(ReadTable, UTF16TextIsNamed) {
   const std::string utf16 =
       "Error:  line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".\n";
   const std::string zero = "Error:  line 1: the line holds a zero byte.\n";
+  const std::string workbook =
+      "Error:  the table is a spreadsheet workbook; export it as \"CSV UTF-8\".\n";
   struct {
     std::string text;
     std::string message;
@@ -366,6 +368,9 @@ TEST(ReadTable, UTF16TextIsNamed) {
       {std::string("\0\0\n", 3), zero},
       {std::string(600, 'a') + std::string("\0", 1), zero},
       {std::string("ab\0\n", 4), zero},
+      // A workbook given as the table, before every other look at its bytes.
+      {std::string("PK\x03\x04\x14\0\x06\0", 8), workbook},
+      {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), workbook},
       {std::string("a\0bc\n", 5), zero},
       {std::string("h\nM\0,\0\n", 7), "Error:  line 2: the line holds a zero byte.\n"},
   };

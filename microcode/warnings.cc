@@ -9,10 +9,26 @@ namespace {
 constexpr int OPCODES = 256;
 constexpr std::size_t COLUMN_LIST_SIZE = 4 * MAXCOLUMNS;
 
+// A header that names more fields than a table holds: the names from
+// column 46 on are not read.
+void warn_about_fields_past_the_last(const microcode_table& table) {
+  int named = MAXFIELDS;
+  while (field_column(named) < MAXCOLUMNS &&
+         find_cell(table, ROW_HEADER, field_column(named)) != nullptr)
+    ++named;
+  if (named == MAXFIELDS) return;
+  report_warning(nullptr,
+                 "line 1: the header names %d fields; a table holds at most %d, so \"%s\" (column "
+                 "%d) and those after it are not read.",
+                 named, MAXFIELDS, shown(find_cell(table, ROW_HEADER, field_column(MAXFIELDS))).text,
+                 field_column(MAXFIELDS));
+}
+
 // The header's field list ends at its first empty column; named columns
 // right of it, before the flags column, are no fields.
 void warn_about_header(const microcode_table& table, int fields) {
   if (fields == 0) report_warning(nullptr, "line 1: the header names no field.");
+  if (fields == MAXFIELDS) warn_about_fields_past_the_last(table);
   const int gap = field_column(fields);
   if (fields == MAXFIELDS || gap >= COL_FLAGS) return;
   char columns[COLUMN_LIST_SIZE] = "";
@@ -38,6 +54,56 @@ bool has_mode_opcode_or_clocks(const microcode_table& table, int row) {
   for (int column : {COL_MODE, COL_OPCODE, COL_CLOCKS})
     if (cell_text(table, row, column)[0] != '\0') return true;
   return false;
+}
+
+// What an instruction's rows hold: which steps from 0 to STEP_MAX, and how
+// many rows that are steps.
+struct instruction_steps {
+  bool has[STEP_MAX + 1];
+  int highest;  // -1 for none
+  int step_rows;
+};
+
+instruction_steps steps_of(const microcode_table& table, const table_plan& plan, int first) {
+  instruction_steps steps = {{}, -1, 0};
+  for (int r = first; r < table.row_count && plan.rows[r].group == first; ++r) {
+    const row_facts& facts = plan.rows[r];
+    if (facts.separator) continue;
+    ++steps.step_rows;
+    if (facts.step < 0 || facts.step > STEP_MAX) continue;
+    steps.has[facts.step] = true;
+    if (facts.step > steps.highest) steps.highest = facts.step;
+  }
+  return steps;
+}
+
+// A step missing below an instruction's highest: the ROM runs the defaults
+// there, one idle clock more than the summary says.
+void warn_about_step_gaps(const microcode_table& table, const instruction_steps& steps, int first) {
+  char list[4 * (STEP_MAX + 1)] = "";
+  std::size_t used = 0;
+  for (int k = 0; k <= steps.highest; ++k)
+    if (steps.has[k])
+      used += std::snprintf(list + used, sizeof list - used, "%s%d", used == 0 ? "" : ", ", k);
+  for (int k = 0; k < steps.highest; ++k)
+    if (!steps.has[k])
+      report_warning(nullptr, "line %d: %s has no step %d (its steps are %s).", line_of(first),
+                     shown(cell_text(table, first, COL_MNEMONIC)).text, k, list);
+}
+
+// A lone cell in the mnemonic column, with no opcode and no step after it:
+// a heading, which the summary would list as an instruction of one clock.
+void warn_about_heading(const microcode_table& table, int fields, const instruction_steps& steps,
+                        int first) {
+  if (steps.step_rows != 1) return;
+  for (int column : {COL_MODE, COL_OPCODE, COL_CLOCKS, COL_STEP})
+    if (cell_text(table, first, column)[0] != '\0') return;
+  for (int p = 0; p < fields; ++p)
+    if (find_cell(table, first, field_column(p)) != nullptr) return;
+  report_warning(nullptr,
+                 "line %d: \"%s\" starts an instruction without an opcode or steps (a heading in "
+                 "the mnemonic column?).",
+                 line_of(first), shown(cell_text(table, first, COL_MNEMONIC)).text);
 }
 
 // Finds a step given again in one pass over each instruction: the row of
@@ -87,6 +153,9 @@ void write_warnings(const microcode_table& table, const field_catalogue& catalog
                        line_of(first_with_opcode[opcode]));
       else if (opcode >= 0)
         first_with_opcode[opcode] = r;
+      const instruction_steps steps = steps_of(table, plan, r);
+      warn_about_step_gaps(table, steps, r);
+      warn_about_heading(table, fields, steps, r);
     } else if (has_mode_opcode_or_clocks(table, r)) {
       report_warning(nullptr,
                      "line %d: a mode, opcode or clock count on a row without a mnemonic (a "

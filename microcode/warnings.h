@@ -1,6 +1,8 @@
 // What a table that passed every check may still hold by mistake: a step
-// given twice in one instruction, two instructions with one opcode, a row
-// whose mnemonic was forgotten, and a header whose field list ends early.
+// given twice in one instruction or missing below its highest, two
+// instructions with one opcode, a row whose mnemonic was forgotten, a
+// heading in the mnemonic column, and a header whose field list ends early
+// or names more fields than a table holds.
 #pragma once
 
 #include "microcode/catalogue.h"

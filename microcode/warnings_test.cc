@@ -23,6 +23,17 @@ const std::string HEAD = "m,,,,,,,,,,,,,s,ALU";
 const std::string DEFAULTS = "d,,,,,,,,,,,,,,P\n";
 constexpr auto row = table_row_text;
 
+TEST(Warnings, AHeaderOfMoreThanThirtyTwoFields) {
+  std::string names, defaults;
+  for (int p = 0; p < MAXFIELDS + 2; ++p) {
+    names += ",F" + std::to_string(p);
+    defaults += ",D";
+  }
+  EXPECT_EQ(warnings_of("m,,,,,,,,,,,,,s" + names + "\nd,,,,,,,,,,,,," + defaults + "\n"),
+            "Warning:  line 1: the header names 34 fields; a table holds at most 32, so \"F32\" "
+            "(column 46) and those after it are not read.\n");
+}
+
 TEST(Warnings, EachSlipOnceInLineOrder) {
   const std::string lda = "LDA,IMM,A9,2";
   const std::string next = ",,,";
@@ -47,6 +58,20 @@ TEST(Warnings, EachSlipOnceInLineOrder) {
        "15.\n"},
       {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + row("LDX,IMM,$a9,2", "0", "SUB"),
        "Warning:  line 4: opcode A9 of LDX is also the opcode of line 3.\n"},
+      // Steps 0, 1, 2, 4: step 3 runs the defaults.
+      {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + row(next, "1", "SUB") +
+           row(next, "2", "X") + ",,,,,,,,,,,,,,\n" + row(next, "4", "Y"),
+       "Warning:  line 3: LDA has no step 3 (its steps are 0, 1, 2, 4).\n"},
+      {HEAD + "\n" + DEFAULTS + row(lda, "3", "ADD"),
+       "Warning:  line 3: LDA has no step 0 (its steps are 3).\n"
+       "Warning:  line 3: LDA has no step 1 (its steps are 3).\n"
+       "Warning:  line 3: LDA has no step 2 (its steps are 3).\n"},
+      // A heading in the mnemonic column, with notes and flags beside it;
+      // a separator after it is no step.
+      {HEAD + "\n" + DEFAULTS + "LOADS,,,,a note\n,,,,\n" + row(lda, "0", "ADD"),
+       "Warning:  line 3: \"LOADS\" starts an instruction without an opcode or steps (a heading "
+       "in the mnemonic column?).\n"},
+      {HEAD + "\n" + DEFAULTS + row("NOP,IMP,EA,2", "", "") + row(lda, "0", "ADD"), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(warnings_of(c.table), c.warnings) << c.table;
 }
