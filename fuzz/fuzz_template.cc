@@ -200,10 +200,17 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
     } else if (directive == "--little-endian") {
       big_endian = false;
     } else if (directive == "--start_of_rom") {
-      if (!inside) {
-        region_line = line_number;
-        misspelt_end_line = 0;
+      if (inside) {  // its end is missing
+        std::string text = "Error:  --start_of_rom in line " + std::to_string(line_number) +
+                           " is inside the region opened in line " + std::to_string(region_line) +
+                           " (its --end_of_rom is missing)";
+        if (misspelt_end_line != 0)
+          text += " (line " + std::to_string(misspelt_end_line) + " has '" +
+                  model_shown(misspelt_end) + "')";
+        return fail(text + ".\n");
       }
+      region_line = line_number;
+      misspelt_end_line = 0;
       inside = true;
       if (!fault_message.empty()) return fail(fault_message);  // the line is written first
       model.text += written + "\n";

@@ -219,12 +219,26 @@ void note_misspelling(template_pass& pass, std::string_view word, const char* di
   found.word[word.size()] = '\0';
 }
 
+// A start in an open region: its end is missing, and the designer's lines
+// between the two regions would be lost.
+int report_start_inside_region(const template_pass& pass) {
+  if (pass.misspelt_end_line != 0)
+    return report_error(
+        "--start_of_rom in line %d is inside the region opened in line %d (its --end_of_rom is "
+        "missing) (line %d has '%s').",
+        pass.line_number, pass.region_line, pass.misspelt_end_line,
+        shown_name(pass.misspelt_end).text);
+  return report_error(
+      "--start_of_rom in line %d is inside the region opened in line %d (its --end_of_rom is "
+      "missing).",
+      pass.line_number, pass.region_line);
+}
+
 // Writes the start line and a ROM table indented as the line is.
 int start_region(template_pass& pass) {
-  if (!pass.inside_region) {
-    pass.region_line = pass.line_number;
-    pass.misspelt_end_line = 0;
-  }
+  if (pass.inside_region) return report_start_inside_region(pass);
+  pass.region_line = pass.line_number;
+  pass.misspelt_end_line = 0;
   pass.inside_region = true;
   pass.input.has_region = true;
   if (write_current_line(pass) != 0) return 1;

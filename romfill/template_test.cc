@@ -110,12 +110,10 @@ TEST(FillTemplate, DirectivesAndRegions) {
        "5AC30000\n"
        "--END_OF_ROM\n--start_of_rom\n-- trelm output.  Thu Jan  1 00:00:00 1970\n"
        "when \"000\" =>  q <= \"1100001101011010\";  -- 0 = C35A\n--end_of_rom\n"},
-      // A further start line inside a region gets its own block.
-      {"--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\nold\n --start_of_rom x\nold\n"
-       "--end_of_rom\n",
+      // An indented start line indents its table as it is.
+      {"--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\nold\n--end_of_rom\n",
        std::string("--addrbits 2\n--databits 8\n--varname d\n\t--start_of_rom\n") +
-           indented(WORD_8_BIG, "\t") + " --start_of_rom x\n" + indented(WORD_8_BIG, " ") +
-           "--end_of_rom\n"},
+           indented(WORD_8_BIG, "\t") + "--end_of_rom\n"},
       // A byte-order mark counts only at the very start: before a later
       // directive it makes the line no directive.
       {"x\n\xEF\xBB\xBF--databits 8\n--start_of_rom\n--end_of_rom\n",
@@ -163,8 +161,15 @@ TEST(FillTemplate, DirectiveErrorsNameTheLine) {
       {"--addrbits \v 16\n--start_of_rom\n", "Error:  addrbits is out of range (0).\n"},
       // A region left open would lose the rest of the template; the line
       // named is the start that opened it, and a misspelt end is pointed at.
-      {"a\n--start_of_rom\nold\n --start_of_rom x\nold\n",
+      {"a\n--start_of_rom\nold\n",
        "Error:  --start_of_rom in line 2 has no --end_of_rom after it.\n"},
+      // A start inside an open region: the lines between would be lost.
+      {"a\n--start_of_rom\nold\n --start_of_rom x\nold\n--end_of_rom\n",
+       "Error:  --start_of_rom in line 4 is inside the region opened in line 2 (its --end_of_rom "
+       "is missing).\n"},
+      {"--start_of_rom\n--end-of-rom\n--start_of_rom\n--end_of_rom\n",
+       "Error:  --start_of_rom in line 3 is inside the region opened in line 1 (its --end_of_rom "
+       "is missing) (line 2 has '--end-of-rom').\n"},
       {"--start_of_rom\n--end_of_rom\n--start_of_rom\n--end-of-rom\n--END-OF_ROM\n",
        "Error:  --start_of_rom in line 3 has no --end_of_rom after it (line 4 has "
        "'--end-of-rom').\n"},

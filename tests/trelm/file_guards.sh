@@ -81,7 +81,7 @@ done
 # A run that waits for another program's lock says so once, after a
 # second, and goes on once the lock is given up.
 cp model.in waited.vhd
-flock -s waited.vhd sleep 1.6 & holder=$!
+flock -s waited.vhd sleep 3 & holder=$!
 sleep 0.2
 run_tool waiting "$trelm" rom.bin waited.vhd
 wait $holder
