@@ -20,5 +20,8 @@ int main(int argc, char** argv) {
   clear_tally(&tally);
   const int failed = count_log(log, path, readers, readers_for_this_machine(), &tally);
   std::fclose(log);
-  return exit_status(failed != 0 ? 1 : write_report(&tally));
+  if (failed != 0 || write_report(&tally) != 0) return exit_status(1);
+  if (finish_standard_output() != 0) return 1;
+  write_log_warnings(&tally, readers.left_over, path);  // once the report is complete
+  return 0;
 }

@@ -74,6 +74,7 @@ void count_piece(log_reader& reader) {
     std::size_t wanted = READ_BLOCK_BYTES - held;
     if (!reader.stream && reader.end - at < wanted)
       wanted = static_cast<std::size_t>(reader.end - at);
+    reader.left_over = held;
     if (wanted == 0) return;
     errno = 0;
     const long long got = reader.stream ? read_stream(reader.log, buffer + held, wanted)
@@ -100,6 +101,7 @@ void start_reader(log_reader& reader, std::FILE* log, std::uint64_t begin, std::
   reader.stream = stream;
   reader.tally = {};
   reader.error = 0;
+  reader.left_over = 0;
 }
 
 // Counts the whole log on this thread, as its one piece; returns 1.
@@ -167,9 +169,11 @@ int count_log(std::FILE* log, const char* path, log_readers& readers, unsigned w
     readers_used = count_in_pieces(log, size, readers, wanted > READERS_MAX ? READERS_MAX : wanted);
   }
   int error = 0;
+  readers.left_over = 0;
   for (unsigned i = 0; i < readers_used; ++i) {
     const log_reader& reader = readers.reader[i];
     if (error == 0) error = reader.error;
+    readers.left_over += reader.left_over;  // only the last piece ends in a partial record
     for (int opcode = 0; opcode < OPCODE_COUNT; ++opcode)
       tally->count[opcode] += reader.tally.count[opcode];
     tally->total += reader.tally.total;
@@ -200,4 +204,25 @@ int write_report(const opcode_tally* tally) {
   sort_stats(tally, stats);
   for (const opcode_stat& stat : stats) write_stat_line(&stat, tally->total);
   return 0;
+}
+
+void write_log_warnings(const opcode_tally* tally, std::size_t left_over, const char* path) {
+  if (left_over == 1)
+    report_warning(nullptr,
+                   "'%s' ends in a piece of 1 byte, not a whole 4-byte record; it is not counted.",
+                   shown_name(path).text);
+  else if (left_over > 1)
+    report_warning(
+        nullptr, "'%s' ends in a piece of %zu bytes, not a whole 4-byte record; it is not counted.",
+        shown_name(path).text, left_over);
+  std::uint64_t undefined = tally->total;
+  for (const opcode_name& entry : opcode_names) undefined -= tally->count[entry.opcode];
+  if (undefined * 10 > tally->total)
+    report_warning(nullptr,
+                   "%llu of %llu records (%.1f %%) hold opcodes that the 6502 does not define; is "
+                   "'%s' a log of 4-byte records?",
+                   static_cast<unsigned long long>(undefined),
+                   static_cast<unsigned long long>(tally->total),
+                   100.0 * static_cast<double>(undefined) / static_cast<double>(tally->total),
+                   shown_name(path).text);
 }

@@ -41,13 +41,15 @@ struct log_reader {
   std::uint64_t begin, end;  // the piece of a regular file
   bool stream;               // a stream read from where it stands to its end
   opcode_tally tally;
-  int error;  // errno of a failed read, 0 if none
+  int error;              // errno of a failed read, 0 if none
+  std::size_t left_over;  // bytes of a partial record at the end of the piece
   unsigned char buffer[READ_BLOCK_BYTES];
 };
 
 struct log_readers {
   log_reader reader[READERS_MAX];
-  unsigned threads;  // the threads that counted pieces of the last log, 0 if none
+  unsigned threads;       // the threads that counted pieces of the last log, 0 if none
+  std::size_t left_over;  // bytes of the partial record at the end of the last log
 };
 
 // Reads `log` to its end and adds its complete records to `tally`; a partial
@@ -70,3 +72,9 @@ void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]);
 // Writes the report of `tally` on standard output; with no record counted
 // it writes the error message instead and returns 1.
 int write_report(const opcode_tally* tally);
+
+// Warns, once the report is written, of what makes it doubtful: a partial
+// record at the end of the log (`left_over` bytes), and more than a tenth
+// of the records holding opcodes that the 6502 does not define (a text
+// file, a log of other records, a ROM image given as the log).
+void write_log_warnings(const opcode_tally* tally, std::size_t left_over, const char* path);

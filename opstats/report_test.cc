@@ -404,3 +404,43 @@ TEST(CountLog, ASecondLogInTheSameProcessStartsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+// What makes a report doubtful, said after it: a partial record at the end,
+// and more than a tenth of the records with opcodes the 6502 does not define.
+TEST(LogWarnings, APartialRecordAndUndefinedOpcodes) {
+  struct {
+    std::size_t left_over;
+    int defined, undefined;  // records of LDA IMM and of opcode 02
+    std::string warnings;
+  } cases[] = {
+      {0, 9, 1, ""},
+      {1, 9, 0,
+       "Warning:  'x.log' ends in a piece of 1 byte, not a whole 4-byte record; it is not "
+       "counted.\n"},
+      {3, 9, 1,
+       "Warning:  'x.log' ends in a piece of 3 bytes, not a whole 4-byte record; it is not "
+       "counted.\n"},
+      {2, 8, 2,
+       "Warning:  'x.log' ends in a piece of 2 bytes, not a whole 4-byte record; it is not "
+       "counted.\n"
+       "Warning:  2 of 10 records (20.0 %) hold opcodes that the 6502 does not define; is "
+       "'x.log' a log of 4-byte records?\n"},
+      {0, 2, 1,
+       "Warning:  1 of 3 records (33.3 %) hold opcodes that the 6502 does not define; is "
+       "'x.log' a log of 4-byte records?\n"},
+  };
+  for (const auto& c : cases) {
+    opcode_tally tally;
+    clear_tally(&tally);
+    tally.count[0xA9] = static_cast<std::uint64_t>(c.defined);
+    tally.count[0x02] = static_cast<std::uint64_t>(c.undefined);
+    tally.total = static_cast<std::uint64_t>(c.defined + c.undefined);
+    testing::internal::CaptureStderr();
+    write_log_warnings(&tally, c.left_over, "x.log");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.left_over;
+  }
+}
+
+}  // namespace
