@@ -55,7 +55,7 @@ int fill(template_input& input, const char* rom_path, const char* template_path,
     return 1;
   }
   if (commit_staged_output(stage, output_path) != 0) return 1;
-  write_template_warnings(input, template_path, output_path);
+  write_template_warnings(input, rom_path, template_path, output_path);
   return 0;
 }
 

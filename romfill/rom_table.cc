@@ -201,6 +201,7 @@ int write_table(rom_image& image, line_layout& layout, const char* indentation, 
                 std::FILE* out) {
   const std::uint64_t capacity = 1ull << layout.address_bits;
   std::size_t used = make_time_line(indentation, image.source_date, image.text);
+  image.bytes = 0;
   std::uint64_t words = 0;
   for (;;) {
     errno = 0;
@@ -208,6 +209,7 @@ int write_table(rom_image& image, line_layout& layout, const char* indentation, 
     int read_error = errno;
     copy_to_spool(image, got);
     words += (got + layout.word_bytes - 1) / layout.word_bytes;
+    image.bytes += got;
     if (words > capacity)
       return report_too_many_words(image.path, capacity, true, layout.address_bits);
     put_block_lines(image, layout, got, used, out);

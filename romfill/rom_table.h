@@ -39,6 +39,7 @@ struct rom_image {
   temp_file spool;
   bool streamed;        // the image is a stream that a region has read
   bool spool_complete;  // the spool holds the whole image
+  std::uint64_t bytes;  // of the image, as the last region read it
   unsigned char block[IMAGE_BLOCK_SIZE];
   char text[TABLE_TEXT_SIZE];
 };

@@ -6,6 +6,8 @@
 #include "romfill/rom_table.h"
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -34,36 +36,19 @@ bool is_keyword(std::string_view word, std::string_view keyword) {
 // digits; 0 without digits), held to the range of int. The word is read on
 // its own: white space that is no delimiter (a vertical tab) may start it,
 // and atoi must not go on past it into the next word.
-int decimal_value(std::string_view word) {
+// `more`: the word goes on after its digits ("9.5", "16bits").
+int decimal_value(std::string_view word, bool* more) {
   char text[TEMPLATE_LINE_SIZE];  // a word is part of a line piece
   word.copy(text, word.size());
   text[word.size()] = '\0';
   const char* end;
-  return static_cast<int>(decimal_prefix(text, INT_MAX, &end));
+  int value = static_cast<int>(decimal_prefix(text, INT_MAX, &end));
+  *more = end != text && *end != '\0';
+  return value;
 }
 
 int report_missing_value(const char* directive, int line_number) {
   return report_error("%s without a value in line %d.", directive, line_number);
-}
-
-// A directive that takes the next word: --addrbits, --databits, --varname.
-int apply_value_directive(rom_settings& settings, std::string_view directive, const char* rest,
-                          int line_number) {
-  std::string_view value = next_word(rest);
-  if (is_keyword(directive, "--varname")) {
-    if (value.empty()) return report_missing_value("--varname", line_number);
-    if (value.size() >= SIGNAL_NAME_SIZE)
-      return report_error("signal name longer than %d characters in line %d.", SIGNAL_NAME_SIZE - 1,
-                          line_number);
-    value.copy(settings.signal_name, value.size());
-    settings.signal_name[value.size()] = '\0';
-    return 0;
-  }
-  bool address = is_keyword(directive, "--addrbits");
-  if (value.empty())
-    return report_missing_value(address ? "--addrbits" : "--databits", line_number);
-  (address ? settings.address_bits : settings.data_bits) = decimal_value(value);
-  return 0;
 }
 
 int report_write_failure(const char* output_path) {
@@ -197,6 +182,26 @@ int write_current_line(template_pass& pass) {
 // Keeps a misspelt directive for its warning, the first one that resembles
 // a start for a template that has none, and, the first time one in an open
 // region resembles its end, for the error that the region never ends.
+KIT_PRINTF_FORMAT(3, 4)
+void add_warning(template_input& input, bool after_last_region, const char* format, ...) {
+  if (input.warning_count == WARNINGS_MAX) return;
+  template_warning& warning = input.warnings[input.warning_count++];
+  warning.after_last_region = after_last_region;
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(warning.text, sizeof warning.text, format, arguments);
+  va_end(arguments);
+}
+
+// A region makes the directives above it count: they are no longer after
+// the last region.
+void drop_warnings_after_last_region(template_input& input) {
+  int kept = 0;
+  for (int i = 0; i < input.warning_count; ++i)
+    if (!input.warnings[i].after_last_region) input.warnings[kept++] = input.warnings[i];
+  input.warning_count = kept;
+}
+
 void note_misspelling(template_pass& pass, std::string_view word, const char* directive) {
   template_input& input = pass.input;
   const bool start = std::strcmp(directive, "--start_of_rom") == 0;
@@ -211,12 +216,11 @@ void note_misspelling(template_pass& pass, std::string_view word, const char* di
     word.copy(pass.misspelt_end, word.size());
     pass.misspelt_end[word.size()] = '\0';
   }
-  if (input.misspelling_count == MISSPELLINGS_MAX) return;
-  misspelt_directive& found = input.misspellings[input.misspelling_count++];
-  found.line = pass.line_number;
-  found.directive = directive;
-  word.copy(found.word, word.size());
-  found.word[word.size()] = '\0';
+  char text[TEMPLATE_LINE_SIZE];
+  word.copy(text, word.size());
+  text[word.size()] = '\0';
+  add_warning(input, false, "line %d: '%s' is not a directive; did you mean %s?", pass.line_number,
+              shown_name(text).text, directive);
 }
 
 // A start in an open region: its end is missing, and the designer's lines
@@ -234,9 +238,23 @@ int report_start_inside_region(const template_pass& pass) {
       pass.line_number, pass.region_line);
 }
 
+// An image whose last word the region had to pad, or that held nothing.
+void note_partial_word(template_pass& pass) {
+  const std::uint64_t bytes = pass.input.image.bytes;
+  const int word_bytes = pass.settings.data_bits / 8;
+  if (bytes == 0) pass.input.image_empty = true;
+  if (bytes % static_cast<std::uint64_t>(word_bytes) == 0) return;
+  add_warning(pass.input, false,
+              "line %d: '%s' has %llu byte%s, not a whole number of %d-byte words; the last word "
+              "is padded with zeros.",
+              pass.line_number, shown_name(pass.input.image.path).text,
+              static_cast<unsigned long long>(bytes), bytes == 1 ? "" : "s", word_bytes);
+}
+
 // Writes the start line and a ROM table indented as the line is.
 int start_region(template_pass& pass) {
   if (pass.inside_region) return report_start_inside_region(pass);
+  drop_warnings_after_last_region(pass.input);
   pass.region_line = pass.line_number;
   pass.misspelt_end_line = 0;
   pass.inside_region = true;
@@ -247,7 +265,51 @@ int start_region(template_pass& pass) {
   while (is_white(pass.line.head[length])) ++length;
   std::memcpy(indentation, pass.line.head, length);
   indentation[length] = '\0';
-  return emit_rom_table(pass.input.image, pass.settings, pass.out, indentation);
+  if (emit_rom_table(pass.input.image, pass.settings, pass.out, indentation) != 0) return 1;
+  note_partial_word(pass);
+  return 0;
+}
+
+// A directive that takes the next word: --addrbits, --databits, --varname.
+int apply_value_directive(template_pass& pass, std::string_view directive, const char* rest) {
+  rom_settings& settings = pass.settings;
+  std::string_view value = next_word(rest);
+  if (is_keyword(directive, "--varname")) {
+    if (value.empty()) return report_missing_value("--varname", pass.line_number);
+    if (value.size() >= SIGNAL_NAME_SIZE)
+      return report_error("signal name longer than %d characters in line %d.", SIGNAL_NAME_SIZE - 1,
+                          pass.line_number);
+    value.copy(settings.signal_name, value.size());
+    settings.signal_name[value.size()] = '\0';
+    return 0;
+  }
+  const char* name = is_keyword(directive, "--addrbits") ? "--addrbits" : "--databits";
+  if (value.empty()) return report_missing_value(name, pass.line_number);
+  bool more;
+  int bits = decimal_value(value, &more);
+  (name[2] == 'a' ? settings.address_bits : settings.data_bits) = bits;
+  if (more) {
+    char text[TEMPLATE_LINE_SIZE];
+    value.copy(text, value.size());
+    text[value.size()] = '\0';
+    add_warning(pass.input, false, "line %d: %s \"%s\" is read as %d.", pass.line_number, name,
+                shown_name(text).text, bits);
+  }
+  return 0;
+}
+
+// The directive that `word` is, as its name is spelt, or null.
+const char* directive_named(std::string_view word) {
+  for (const char* directive : DIRECTIVES)
+    if (is_keyword(word, directive)) return directive;
+  return nullptr;
+}
+
+// A setting after the last region: no region reads it, unless one follows.
+void note_setting_after_region(template_pass& pass, const char* directive) {
+  if (pass.inside_region || !pass.input.has_region) return;
+  add_warning(pass.input, true, "line %d: %s after the last region changes nothing.",
+              pass.line_number, directive);
 }
 
 // Obeys the current line's directive, if its first word is one.
@@ -255,9 +317,13 @@ int obey_directive(template_pass& pass) {
   const char* rest = pass.line.head;
   std::string_view word = next_word(rest);
   if (const char* directive = resembled_directive(word)) note_misspelling(pass, word, directive);
+  const char* directive = directive_named(word);
+  if (directive == nullptr) return 0;
+  const bool marker = is_keyword(word, "--start_of_rom") || is_keyword(word, "--end_of_rom");
+  if (!marker) note_setting_after_region(pass, directive);
   if (is_keyword(word, "--addrbits") || is_keyword(word, "--databits") ||
       is_keyword(word, "--varname"))
-    return apply_value_directive(pass.settings, word, rest, pass.line_number);
+    return apply_value_directive(pass, word, rest);
   if (is_keyword(word, "--big-endian")) pass.settings.big_endian = true;
   if (is_keyword(word, "--little-endian")) pass.settings.big_endian = false;
   if (is_keyword(word, "--start_of_rom")) return start_region(pass);
@@ -324,7 +390,8 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
                   const char* template_path, std::FILE* out, const char* output_path) {
   start_rom_image(input.image, rom_path, input.source_date);
   input.has_region = false;
-  input.misspelling_count = 0;
+  input.warning_count = 0;
+  input.image_empty = false;
   input.misspelt_start_line = 0;
   template_pass pass = {input, out, template_path, output_path, initial_rom_settings(), false, 0, 0,
                         "",    1,   false,         {}};
@@ -356,13 +423,13 @@ int check_something_to_fill(const template_input& input, const char* template_pa
                       shown_name(template_path).text);
 }
 
-void write_template_warnings(const template_input& input, const char* template_path,
-                             const char* output_path) {
-  for (int i = 0; i < input.misspelling_count; ++i) {
-    const misspelt_directive& found = input.misspellings[i];
-    report_warning(output_path, "line %d: '%s' is not a directive; did you mean %s?", found.line,
-                   shown_name(found.word).text, found.directive);
-  }
+void write_template_warnings(const template_input& input, const char* rom_path,
+                             const char* template_path, const char* output_path) {
+  for (int i = 0; i < input.warning_count; ++i)
+    report_warning(output_path, "%s", input.warnings[i].text);
+  if (input.image_empty)
+    report_warning(output_path, "'%s' is empty; the region holds no table.",
+                   shown_name(rom_path).text);
   if (!input.has_region)
     report_warning(output_path, "'%s' has no --start_of_rom line; it was copied without a table.",
                    shown_name(template_path).text);

@@ -7,12 +7,16 @@
 
 #include <cstdio>
 
-// A line whose first word looks like a directive but is none.
-constexpr int MISSPELLINGS_MAX = 100;  // kept for the warnings; later ones are not
-struct misspelt_directive {
-  int line;
-  const char* directive;  // the one it resembles
-  char word[TEMPLATE_LINE_SIZE];
+#include "common/message.h"
+
+// A warning of a fill, kept until the filled text is in place: a line whose
+// first word looks like a directive but is none, a width read from a word
+// with more after its number, a directive after the last region, an image
+// that ends in a partial word.
+constexpr int WARNINGS_MAX = 100;  // kept for a run; later ones are not shown
+struct template_warning {
+  bool after_last_region;  // a directive that a later region would make count
+  char text[MESSAGE_SIZE];  // without "Warning:  "
 };
 
 // What one fill works in, and what it found for the warnings. Only text is
@@ -24,8 +28,9 @@ struct template_input {
   rom_image image;
   long long source_date;  // seconds for the time line, or -1 for the current local time
   bool has_region;
-  int misspelling_count;
-  misspelt_directive misspellings[MISSPELLINGS_MAX];
+  bool image_empty;  // a region was filled from an empty image
+  int warning_count;
+  template_warning warnings[WARNINGS_MAX];  // in line order
   int misspelt_start_line;  // the first line that resembles --start_of_rom, or 0
   char misspelt_start[TEMPLATE_LINE_SIZE];  // its first word
 };
@@ -41,7 +46,8 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
 // 1 after its error line (naming a line that resembles a start, if any).
 int check_something_to_fill(const template_input& input, const char* template_path);
 
-// Writes the warnings of a fill that succeeded on standard error: each
-// misspelt directive in line order, then a template without a region.
-void write_template_warnings(const template_input& input, const char* template_path,
-                             const char* output_path);
+// Writes the warnings of a fill that succeeded on standard error, once its
+// output is in place: those of lines in line order, then an empty image and
+// a template without a region.
+void write_template_warnings(const template_input& input, const char* rom_path,
+                             const char* template_path, const char* output_path);

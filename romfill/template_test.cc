@@ -30,10 +30,10 @@ template_input& last_input() {
   return input;
 }
 
-// Fills `template_text` from an image of two bytes, 0x5A 0xC3.
-filled fill(const std::string& template_text) {
+// Fills `template_text` from `image`, by default the two bytes 0x5A 0xC3.
+filled fill(const std::string& template_text, const std::string& image = "\x5A\xC3") {
   std::string rom = scratch_path("template_test.bin");
-  std::ofstream(rom, std::ios::binary) << "\x5A\xC3";
+  std::ofstream(rom, std::ios::binary) << image;
   std::FILE* in = file_holding(template_text);
   std::FILE* out = std::tmpfile();
   testing::internal::CaptureStdout();
@@ -245,35 +245,76 @@ TEST(FillTemplate, WarningsForMisspeltDirectives) {
        "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n"},
       // Lines inside a region count too; true directives, comments and a
       // near miss of another kind do not.
-      {"--start_of_rom\n--varname=q\n--end_of_rom\n-- start_of_rom\n--start_of_romx\n",
-       "Warning:  line 2: '--varname=q' is not a directive; did you mean --varname?\n"},
-      {"--Start_Of_Rom\n--END_OF_ROM\n--little-endian\n", ""},
+      {"--databits 16\n--start_of_rom\n--varname=q\n--end_of_rom\n-- start_of_rom\n"
+       "--start_of_romx\n",
+       "Warning:  line 3: '--varname=q' is not a directive; did you mean --varname?\n"},
+      {"--databits 16\n--Start_Of_Rom\n--END_OF_ROM\n", ""},
       // A misspelt end followed by the real one: the region ends there.
-      {"--start_of_rom\n--end-of-rom\n--end_of_rom\n",
-       "Warning:  line 2: '--end-of-rom' is not a directive; did you mean --end_of_rom?\n"},
+      {"--databits 16\n--start_of_rom\n--end-of-rom\n--end_of_rom\n",
+       "Warning:  line 3: '--end-of-rom' is not a directive; did you mean --end_of_rom?\n"},
   };
   for (const Case& c : cases) {
     filled f = fill(c.in);
     ASSERT_EQ(f.result, 0) << f.messages;
     testing::internal::CaptureStderr();
-    write_template_warnings(last_input(), "t.vhd", "o.vhd");
+    write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
+                            "o.vhd");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.in;
   }
 }
 
-// The list keeps the first MISSPELLINGS_MAX of them; later ones are not shown.
+// Settings that change nothing or not what they say, and an image that does
+// not fill its last word, in line order; an empty image once, after them.
+TEST(FillTemplate, WarningsOfSettingsAndImages) {
+  filled f = fill(
+      "--addrbits 9.5\n--databits 16bits\n--start_of_rom\n--end_of_rom\n--varname q\n"
+      "--databits 8\n--start_of_rom\n--end_of_rom\n--big-endian\n--addrbits x4\n--Addrbits 4\n",
+      "\x5A\xC3\x01");
+  ASSERT_EQ(f.result, 0) << f.messages;
+  const std::string image = scratch_path("template_test.bin");
+  testing::internal::CaptureStderr();
+  write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
+                          "o.vhd");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning:  line 1: --addrbits \"9.5\" is read as 9.\n"
+            "Warning:  line 2: --databits \"16bits\" is read as 16.\n"
+            "Warning:  line 3: '" +
+                image +
+                "' has 3 bytes, not a whole number of 2-byte words; the last word is padded "
+                "with zeros.\n"
+                "Warning:  line 9: --big-endian after the last region changes nothing.\n"
+                "Warning:  line 10: --addrbits after the last region changes nothing.\n"
+                "Warning:  line 11: --addrbits after the last region changes nothing.\n");
+  ASSERT_EQ(
+      fill("--databits 8\n--start_of_rom\n--end_of_rom\n--start_of_rom\n--end_of_rom\n", "\x01")
+          .result,
+      0);
+  testing::internal::CaptureStderr();
+  write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
+                          "o.vhd");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(fill("--start_of_rom\n--end_of_rom\n--start_of_rom\n--end_of_rom\n", "").result, 0);
+  testing::internal::CaptureStderr();
+  write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
+                          "o.vhd");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning:  '" + image + "' is empty; the region holds no table.\n");
+}
+
+// The list keeps the first WARNINGS_MAX of them; later ones are not shown.
 TEST(FillTemplate, AtMostAHundredMisspellingsAreKept) {
   std::string text, warnings;
-  for (int line = 1; line <= MISSPELLINGS_MAX + 1; ++line) {
+  for (int line = 1; line <= WARNINGS_MAX + 1; ++line) {
     text += "--databits=" + std::to_string(line) + "\n";
-    if (line <= MISSPELLINGS_MAX)
+    if (line <= WARNINGS_MAX)
       warnings += "Warning:  line " + std::to_string(line) +
                   ": '--databits=" + std::to_string(line) +
                   "' is not a directive; did you mean --databits?\n";
   }
   ASSERT_EQ(fill(text).result, 0);
   testing::internal::CaptureStderr();
-  write_template_warnings(last_input(), "t.vhd", "o.vhd");
+  write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
+                          "o.vhd");
   EXPECT_EQ(
       testing::internal::GetCapturedStderr(),
       warnings + "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n");
