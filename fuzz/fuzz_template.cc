@@ -7,6 +7,7 @@
 #include "romfill/template.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -120,6 +121,52 @@ std::size_t first_fault(std::string_view text, bool first_line, bool ended) {
   return fault;
 }
 
+int model_edits(const std::string& a, const std::string& b) {
+  std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j)
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+  return d[a.size()][b.size()];
+}
+
+// Whether a first word, in lower case, resembles --end_of_rom without being
+// a directive: the first directive it resembles, by a swapped '-' or '_',
+// a value joined by '=' or ':', or a near miss of its name after a dash.
+bool resembles_end(const std::string& word) {
+  static const std::vector<std::string> directives = {
+      "--addrbits", "--databits", "--varname", "--big-endian", "--little-endian",
+      "--start_of_rom", "--end_of_rom"};
+  static const std::vector<std::string> names = {"addrbits",   "databits",     "varname",
+                                                 "bigendian",  "littleendian", "startofrom",
+                                                 "endofrom"};
+  for (const std::string& directive : directives)
+    if (word == directive) return false;
+  std::string name = word.substr(0, word.find_first_of("=:"));
+  std::replace(name.begin(), name.end(), '_', '-');
+  for (std::string directive : directives) {
+    std::replace(directive.begin(), directive.end(), '_', '-');
+    if (name == directive) return directive == "--end-of-rom";
+  }
+  std::string rest;
+  for (std::string_view dash : {"--", "\xE2\x80\x93", "\xE2\x80\x94", "\xE2\x88\x92"})
+    if (rest.empty() && word.starts_with(dash)) rest = word.substr(dash.size()) + "#";
+  if (rest.empty()) return false;
+  rest.pop_back();
+  std::string folded;
+  for (char c : rest)
+    if (c != '-' && c != '_') folded += c;
+  if (folded.size() > 18) return false;  // too long to be within two edits
+  while (!folded.empty() && !std::isalnum(static_cast<unsigned char>(folded.back())))
+    folded.pop_back();
+  if (folded.empty()) return false;
+  for (const std::string& candidate : names)
+    if (model_edits(folded, candidate) <= 2) return candidate == "endofrom";
+  return false;
+}
+
 model_result model_fill(std::string_view template_text, std::string_view image) {
   int address_bits = 16, data_bits = 32;
   bool big_endian = true;
@@ -170,13 +217,9 @@ model_result model_fill(std::string_view template_text, std::string_view image) 
     const std::string written = long_line ? std::string(body) : line;
     std::vector<std::string> words = template_words(line);
     std::string directive = words.empty() ? "" : lower(words[0]);
-    if (inside && misspelt_end_line == 0 && directive != "--end_of_rom") {
-      std::string name = directive.substr(0, directive.find_first_of("=:"));
-      std::replace(name.begin(), name.end(), '_', '-');
-      if (name == "--end-of-rom") {
-        misspelt_end_line = line_number;
-        misspelt_end = words[0];
-      }
+    if (inside && misspelt_end_line == 0 && resembles_end(directive)) {
+      misspelt_end_line = line_number;
+      misspelt_end = words[0];
     }
     if (directive == "--addrbits" || directive == "--databits" || directive == "--varname") {
       if (words.size() < 2) {

@@ -243,11 +243,11 @@ TEST(FillTemplate, WarningsForMisspeltDirectives) {
        "Warning:  line 4: '--Big_Endian' is not a directive; did you mean --big-endian?\n"
        "Warning:  line 5: '--END-of-rom' is not a directive; did you mean --end_of_rom?\n"
        "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n"},
-      // Lines inside a region count too; true directives, comments and a
-      // near miss of another kind do not.
+      // Lines inside a region count too; true directives and comments do not.
       {"--databits 16\n--start_of_rom\n--varname=q\n--end_of_rom\n-- start_of_rom\n"
        "--start_of_romx\n",
-       "Warning:  line 3: '--varname=q' is not a directive; did you mean --varname?\n"},
+       "Warning:  line 3: '--varname=q' is not a directive; did you mean --varname?\n"
+       "Warning:  line 6: '--start_of_romx' is not a directive; did you mean --start_of_rom?\n"},
       {"--databits 16\n--Start_Of_Rom\n--END_OF_ROM\n", ""},
       // A misspelt end followed by the real one: the region ends there.
       {"--databits 16\n--start_of_rom\n--end-of-rom\n--end_of_rom\n",
@@ -260,6 +260,51 @@ TEST(FillTemplate, WarningsForMisspeltDirectives) {
     write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
                             "o.vhd");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.in;
+  }
+}
+
+// A word right after "--" or a dash look-alike that is a directive's name
+// but for two edits is warned with its hint; comments with a blank after
+// the dashes are prose and are not.
+TEST(FillTemplate, NearMissDirectives) {
+  struct Case {
+    const char* line;
+    const char* hint;  // null: no warning
+  } cases[] = {
+      {"--littleendian", "--little-endian"},
+      {"--little-endian;", "--little-endian"},
+      {"\xE2\x80\x94little-endian", "--little-endian"},
+      {"\xE2\x80\x93"
+       "bigendian",
+       "--big-endian"},
+      {"\xE2\x88\x92varname q", "--varname"},
+      {"--adrbits 2", "--addrbits"},
+      {"--addrbit 2", "--addrbits"},
+      {"--Start-Of-Rom.", "--start_of_rom"},
+      {"--databus", "--databits"},  // an accepted false hint
+      {"-- address bits of the ROM", nullptr},
+      {"-- databus is 16 bits", nullptr},
+      {"--", nullptr},
+      {"------------------------------", nullptr},
+      {"--TODO: the rest", nullptr},
+      {"--addr", nullptr},
+      {"-- little endian", nullptr},
+      {"--little-endian", nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(fill(std::string(c.line) + "\n").result, 0) << c.line;
+    testing::internal::CaptureStderr();
+    write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
+                            "o.vhd");
+    std::string expected;
+    if (c.hint != nullptr) {
+      std::string word(c.line);
+      word = word.substr(0, word.find(' '));
+      expected = "Warning:  line 1: '" + word + "' is not a directive; did you mean " + c.hint +
+                 "?\n";
+    }
+    expected += "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.line;
   }
 }
 
