@@ -43,7 +43,6 @@ std::size_t without_trailing_empty_cells(const char* line, std::size_t length) {
   }
 }
 
-
 // Whether a table file starts as a spreadsheet's own file does: the zip
 // signature of .xlsx and .ods, or the compound-file signature of .xls.
 bool is_workbook(const char* text, std::size_t length) {
@@ -179,12 +178,31 @@ int read_row(microcode_table& table, table_row& row, int line_number, bool* got)
 
 // Called once MAXROWS rows are stored: a further line is only allowed
 // when it is the end row.
-int check_line_after_last_row(microcode_table& table) {
+int check_line_after_last_row(microcode_table& table, bool* ended) {
   table_row& spare = table.input.spare_row;
   bool got;
   if (read_row(table, spare, MAXROWS + 1, &got) != 0) return 1;
-  if (!got || is_end_keyword(spare.line + spare.cell_at[0])) return 0;
+  *ended = got && is_end_keyword(spare.line + spare.cell_at[0]);
+  if (!got || *ended) return 0;
   return report_error("line %d: the table has more than %d rows.", MAXROWS + 1, MAXROWS);
+}
+
+// Looks at the lines after the END row in `end_line`, as far as
+// AFTER_END_LOOKED_AT bytes, and counts those that look like rows of
+// microcode. Nothing in them is refused.
+void look_after_end(microcode_table& table, int end_line) {
+  after_end_rows& after = table.after_end;
+  after.end_line = end_line;
+  std::size_t looked = 0;
+  for (int line = end_line + 1; looked < AFTER_END_LOOKED_AT; ++line) {
+    const line_read read = read_line(table.input.reader, table.input.physical_line,
+                                     PHYSICAL_LINE_SIZE, line_ends::any);
+    if (read.length == 0 && !read.ended) break;
+    looked += read.length + 1;
+    if (looks_like_microcode_row(table.input.physical_line, read.length) && after.count++ == 0)
+      after.first_line = line;
+    if (read.more) break;  // a line past PHYSICAL_LINE_SIZE bytes: looking stops there
+  }
 }
 
 }  // namespace
@@ -192,16 +210,20 @@ int check_line_after_last_row(microcode_table& table) {
 int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
   table.row_count = 0;
   table.header_separator = ',';
+  table.after_end = {0, 0, 0};
   start_reading(table.input.reader, file);
+  bool ended = false;
   while (table.row_count < MAXROWS) {
     table_row& row = table.rows[table.row_count];
     bool got;
     if (read_row(table, row, table.row_count + 1, &got) != 0) return 1;
-    if (!got || is_end_keyword(row.line + row.cell_at[0])) break;
+    ended = got && is_end_keyword(row.line + row.cell_at[0]);
+    if (!got || ended) break;
     ++table.row_count;
   }
-  if (table.row_count == MAXROWS && check_line_after_last_row(table)) return 1;
+  if (table.row_count == MAXROWS && check_line_after_last_row(table, &ended)) return 1;
   if (std::ferror(file)) return report_read_failure(path, table.input.reader.error);
+  if (ended) look_after_end(table, table.row_count + 1);
   return 0;
 }
 
@@ -227,6 +249,23 @@ shown_text shown(const char* text) {
   return out;
 }
 
+bool looks_like_microcode_row(const char* line, std::size_t length) {
+  int cell = 0;
+  bool quoted = false, filled = false;
+  for (std::size_t i = 0; i <= length; ++i) {
+    if (i == length || (!quoted && line[i] == ',')) {
+      if (filled && (cell == COL_OPCODE || cell == COL_STEP)) return true;
+      if (++cell > COL_STEP) return false;
+      filled = false;
+    } else if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (!is_blank(line[i])) {
+      filled = true;
+    }
+  }
+  return false;
+}
+
 bool is_separator(const microcode_table& table, int row, int fields) {
   for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS, COL_STEP, COL_FLAGS})
     if (cell_text(table, row, column)[0] != '\0') return false;
@@ -238,14 +277,14 @@ bool is_separator(const microcode_table& table, int row, int fields) {
 int parse_opcode(const char* text) {
   if (text == nullptr) return OPCODE_MISSING;
   bool pair = false;
-  for (const char* c = text; *c != '\0' && !pair; ++c) pair = is_hex_digit(c[0]) && is_hex_digit(c[1]);
+  for (const char* c = text; *c != '\0' && !pair; ++c)
+    pair = is_hex_digit(c[0]) && is_hex_digit(c[1]);
   const char* digits = text;
   while (*digits != '\0' && !is_letter(*digits) && !is_digit(*digits)) ++digits;
   if (!pair || (digits[0] == '0' && to_upper(digits[1]) == 'X')) return OPCODE_MISSING;
   const char* end = digits + 2;
   if (to_upper(*end) == 'H') ++end;
-  if (!is_hex_digit(digits[0]) || !is_hex_digit(digits[1]) || *end != '\0')
-    return OPCODE_MALFORMED;
+  if (!is_hex_digit(digits[0]) || !is_hex_digit(digits[1]) || *end != '\0') return OPCODE_MALFORMED;
   return hex_value(digits[0]) * 16 | hex_value(digits[1]);
 }
 

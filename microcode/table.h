@@ -46,9 +46,19 @@ struct table_input {
   table_row spare_row;  // a line after the last row the table can hold
 };
 
+// The lines after the END row are only looked at, up to this many bytes:
+// those that look like rows of microcode are counted for a warning.
+constexpr std::size_t AFTER_END_LOOKED_AT = std::size_t{1} << 20;
+struct after_end_rows {
+  int end_line;    // the END row's line, 0 when the table has none
+  int first_line;  // the first line after it that looks like a microcode row
+  int count;       // how many do
+};
+
 struct microcode_table {
   table_row rows[MAXROWS];
   int row_count;
+  after_end_rows after_end;
   // The header line's separator: ',' or, when it holds no comma, the ';' or
   // tab of another export dialect, or 0 for none.
   char header_separator;
@@ -79,6 +89,10 @@ inline const char* cell_text(const microcode_table& table, int row, int column) 
 inline bool starts_group(const microcode_table& table, int row) {
   return cell_text(table, row, COL_MNEMONIC)[0] != '\0';
 }
+
+// Whether a line holds an opcode cell or a step cell that is not empty:
+// a row of microcode, even where the table has ended.
+bool looks_like_microcode_row(const char* line, std::size_t length);
 
 // Rows are named in messages by their line in the table file, from 1.
 constexpr int line_of(int row) { return row + 1; }

@@ -20,7 +20,8 @@ void warn_about_fields_past_the_last(const microcode_table& table) {
   report_warning(nullptr,
                  "line 1: the header names %d fields; a table holds at most %d, so \"%s\" (column "
                  "%d) and those after it are not read.",
-                 named, MAXFIELDS, shown(find_cell(table, ROW_HEADER, field_column(MAXFIELDS))).text,
+                 named, MAXFIELDS,
+                 shown(find_cell(table, ROW_HEADER, field_column(MAXFIELDS))).text,
                  field_column(MAXFIELDS));
 }
 
@@ -106,6 +107,21 @@ void warn_about_heading(const microcode_table& table, int fields, const instruct
                  line_of(first), shown(cell_text(table, first, COL_MNEMONIC)).text);
 }
 
+// Rows of microcode appended below the END row: neither in the ROM nor in
+// the summary.
+void warn_about_rows_after_end(const after_end_rows& after) {
+  if (after.count == 1)
+    report_warning(nullptr,
+                   "line %d: the table ends at its END row; line %d after it looks like a "
+                   "microcode row and is not read.",
+                   after.end_line, after.first_line);
+  else if (after.count > 1)
+    report_warning(nullptr,
+                   "line %d: the table ends at its END row; %d lines after it look like microcode "
+                   "rows and are not read (the first is line %d).",
+                   after.end_line, after.count, after.first_line);
+}
+
 // Finds a step given again in one pass over each instruction: the row of
 // each step from 0 to STEP_MAX seen so far, and for the rare step outside
 // them (a row that sets no field) the instruction's earlier rows.
@@ -169,4 +185,5 @@ void write_warnings(const microcode_table& table, const field_catalogue& catalog
                      line_of(r), facts.step,
                      shown(cell_text(table, facts.group, COL_MNEMONIC)).text, line_of(earlier));
   }
+  warn_about_rows_after_end(table.after_end);
 }

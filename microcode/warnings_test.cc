@@ -59,8 +59,8 @@ TEST(Warnings, EachSlipOnceInLineOrder) {
       {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + row("LDX,IMM,$a9,2", "0", "SUB"),
        "Warning:  line 4: opcode A9 of LDX is also the opcode of line 3.\n"},
       // Steps 0, 1, 2, 4: step 3 runs the defaults.
-      {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + row(next, "1", "SUB") +
-           row(next, "2", "X") + ",,,,,,,,,,,,,,\n" + row(next, "4", "Y"),
+      {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + row(next, "1", "SUB") + row(next, "2", "X") +
+           ",,,,,,,,,,,,,,\n" + row(next, "4", "Y"),
        "Warning:  line 3: LDA has no step 3 (its steps are 0, 1, 2, 4).\n"},
       {HEAD + "\n" + DEFAULTS + row(lda, "3", "ADD"),
        "Warning:  line 3: LDA has no step 0 (its steps are 3).\n"
@@ -72,6 +72,19 @@ TEST(Warnings, EachSlipOnceInLineOrder) {
        "Warning:  line 3: \"LOADS\" starts an instruction without an opcode or steps (a heading "
        "in the mnemonic column?).\n"},
       {HEAD + "\n" + DEFAULTS + row("NOP,IMP,EA,2", "", "") + row(lda, "0", "ADD"), ""},
+      // Below the END row: notes are quiet, rows of microcode are not read,
+      // and nothing there is refused (a zero byte, a long line).
+      {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + "END\nnotes only\n" +
+           std::string(2000, 'x') + "\n",
+       ""},
+      {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + "End\nnote\n" +
+           row("ADC,IMM,69,2", "0", "ADD"),
+       "Warning:  line 4: the table ends at its END row; line 6 after it looks like a microcode "
+       "row and is not read.\n"},
+      {HEAD + "\n" + DEFAULTS + row(lda, "0", "ADD") + "end\n" +
+           row(std::string("\0\0", 2) + ",,,", "3", "") + row("ADC,IMM,69,2", "0", "ADD"),
+       "Warning:  line 4: the table ends at its END row; 2 lines after it look like microcode "
+       "rows and are not read (the first is line 5).\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(warnings_of(c.table), c.warnings) << c.table;
 }
