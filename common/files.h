@@ -188,6 +188,9 @@ long long read_stream(std::FILE* stream, void* buffer, std::size_t size);
 // consoles), so that a line written to both is not seen twice.
 bool standard_error_is_separate();
 
+// Whether standard error is a terminal (a console on Windows).
+bool standard_error_is_terminal();
+
 // Whether standard error is the same open file as the output at
 // `output_path` (standard output when it is null) and that file is no
 // terminal: a warning written there would land in the output.

@@ -62,6 +62,44 @@ void write_stat_line(const opcode_stat* stat, std::uint64_t total) {
   }
 }
 
+constexpr auto PROGRESS_AFTER = std::chrono::seconds(1);
+constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(250);
+constexpr auto PROGRESS_POLL = std::chrono::milliseconds(20);
+
+void start_progress(count_progress& progress) {
+  progress.on_terminal = standard_error_is_terminal();
+  progress.bytes.store(0, std::memory_order_relaxed);
+  progress.started = progress.shown = std::chrono::steady_clock::now();
+  progress.shown_length = 0;
+}
+
+// Rewrites the progress line, when it is due, in one write.
+void show_progress(count_progress& progress) {
+  if (!progress.on_terminal) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - progress.started < PROGRESS_AFTER || now - progress.shown < PROGRESS_EVERY) return;
+  progress.shown = now;
+  const std::uint64_t bytes = progress.bytes.load(std::memory_order_relaxed);
+  char line[96];
+  int length = std::snprintf(line, sizeof line, "\rvistal: %llu records counted, %llu MiB read",
+                             static_cast<unsigned long long>(bytes / RECORD_BYTES),
+                             static_cast<unsigned long long>(bytes >> 20));
+  if (length <= 0) return;
+  write_to_descriptor(2, line, static_cast<std::size_t>(length));
+  progress.shown_length = static_cast<std::size_t>(length);
+}
+
+// Blanks the progress line, so that the report starts on a clean line.
+void clear_progress(count_progress& progress) {
+  if (progress.shown_length == 0) return;
+  char blank[96];
+  std::memset(blank, ' ', sizeof blank);
+  blank[0] = '\r';
+  blank[progress.shown_length] = '\r';
+  write_to_descriptor(2, blank, progress.shown_length + 1);
+  progress.shown_length = 0;
+}
+
 // Reads the reader's piece and counts its complete records. A read may end
 // in the middle of a record (a pipe, a short read): the part is kept at the
 // start of the buffer and completed by the next read. A log cut short while
@@ -85,6 +123,8 @@ void count_piece(log_reader& reader) {
     }
     if (got == 0) return;
     if (!reader.stream) at += static_cast<std::uint64_t>(got);
+    reader.progress->bytes.fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
+    if (reader.shows_progress) show_progress(*reader.progress);
     const std::size_t have = held + static_cast<std::size_t>(got);
     const std::size_t used = count_records(buffer, have, &reader.tally);
     held = have - used;
@@ -102,11 +142,13 @@ void start_reader(log_reader& reader, std::FILE* log, std::uint64_t begin, std::
   reader.tally = {};
   reader.error = 0;
   reader.left_over = 0;
+  reader.shows_progress = false;
 }
 
 // Counts the whole log on this thread, as its one piece; returns 1.
 unsigned count_on_this_thread(std::FILE* log, bool stream, log_reader& reader) {
   start_reader(reader, log, 0, TO_THE_END, stream);
+  reader.shows_progress = true;
   count_piece(reader);
   return 1;
 }
@@ -124,13 +166,23 @@ unsigned count_in_pieces(std::FILE* log, std::uint64_t size, log_readers& reader
     start_reader(readers.reader[pieces++], log, begin, end, false);
   }
   std::thread workers[READERS_MAX];
+  std::atomic<unsigned> finished{0};
   for (unsigned i = 0; i < pieces; ++i) {
+    log_reader& reader = readers.reader[i];
     try {
-      workers[i] = std::thread(count_piece, std::ref(readers.reader[i]));
+      workers[i] = std::thread([&reader, &finished] {
+        count_piece(reader);
+        finished.fetch_add(1, std::memory_order_release);
+      });
       ++readers.threads;
     } catch (const std::system_error&) {
-      count_piece(readers.reader[i]);  // no thread to be had: this one reads the piece
+      count_piece(reader);  // no thread to be had: this one reads the piece
     }
+  }
+  // The threads count; this one keeps the progress line up to date meanwhile.
+  while (finished.load(std::memory_order_acquire) < readers.threads) {
+    std::this_thread::sleep_for(PROGRESS_POLL);
+    show_progress(readers.progress);
   }
   for (unsigned i = 0; i < pieces; ++i)
     if (workers[i].joinable()) workers[i].join();
@@ -160,6 +212,8 @@ int count_log(std::FILE* log, const char* path, log_readers& readers, unsigned w
   std::uint64_t size;
   unsigned readers_used;
   readers.threads = 0;
+  start_progress(readers.progress);
+  for (log_reader& reader : readers.reader) reader.progress = &readers.progress;
   if (!regular_stream(log, &size)) {
     enlarge_pipe(log, PIPE_BUFFER_BYTES);
     readers_used = count_on_this_thread(log, true, readers.reader[0]);
@@ -168,6 +222,7 @@ int count_log(std::FILE* log, const char* path, log_readers& readers, unsigned w
   } else {
     readers_used = count_in_pieces(log, size, readers, wanted > READERS_MAX ? READERS_MAX : wanted);
   }
+  clear_progress(readers.progress);
   int error = 0;
   readers.left_over = 0;
   for (unsigned i = 0; i < readers_used; ++i) {

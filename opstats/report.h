@@ -2,6 +2,8 @@
 // executed instruction, the opcode in its first byte.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +38,19 @@ std::size_t count_records(const unsigned char* data, std::size_t size, opcode_ta
 // counted by a reader of its own, on a thread of its own.
 constexpr unsigned READERS_MAX = 16;
 
+// A line kept up to date on a terminal while a long count runs: records
+// counted and MiB read, shown once the count has run for a second, a few
+// times a second, and cleared before the report. Never on a file or pipe.
+struct count_progress {
+  bool on_terminal;                  // standard error is a terminal
+  std::atomic<std::uint64_t> bytes;  // read so far by every reader
+  std::chrono::steady_clock::time_point started, shown;
+  std::size_t shown_length;  // of the line on the terminal, 0 when none is
+};
+
 struct log_reader {
+  count_progress* progress;  // where its bytes are added up
+  bool shows_progress;       // the one reader of a log: it keeps the line up to date
   std::FILE* log;
   std::uint64_t begin, end;  // the piece of a regular file
   bool stream;               // a stream read from where it stands to its end
@@ -48,6 +62,7 @@ struct log_reader {
 
 struct log_readers {
   log_reader reader[READERS_MAX];
+  count_progress progress;
   unsigned threads;       // the threads that counted pieces of the last log, 0 if none
   std::size_t left_over;  // bytes of the partial record at the end of the last log
 };
