@@ -50,9 +50,13 @@ int small_number(const char* digits) {
   return number;
 }
 
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool same_folder(const struct stat& folder, const char* other) {
   struct stat facts;
-  return stat(other, &facts) == 0 && facts.st_dev == folder.st_dev && facts.st_ino == folder.st_ino;
+  return stat(other, &facts) == 0 && same_file(facts, folder);
 }
 
 
@@ -86,10 +90,6 @@ int descriptor_named(const char* path) {
 bool descriptor_is_open(int fd) {
   int flags = fcntl(fd, F_GETFD);
   return flags != -1 && !(fd <= 2 && (flags & FD_CLOEXEC) != 0);
-}
-
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool write_all(int fd, const char* bytes, std::size_t length) {
