@@ -188,6 +188,9 @@ long long read_stream(std::FILE* stream, void* buffer, std::size_t size);
 // consoles), so that a line written to both is not seen twice.
 bool standard_error_is_separate();
 
+// Whether standard error is open.
+bool standard_error_is_open();
+
 // Whether standard error is a terminal (a console on Windows).
 bool standard_error_is_terminal();
 

@@ -490,6 +490,8 @@ bool standard_error_is_separate() {
   return !same_file(error, output);
 }
 
+bool standard_error_is_open() { return descriptor_is_open(2); }
+
 bool standard_error_is_terminal() { return descriptor_is_open(2) && isatty(2) == 1; }
 
 bool standard_error_is_output(const char* output_path) {

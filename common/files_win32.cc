@@ -433,6 +433,11 @@ bool standard_error_is_separate() {
   return !same_file(a, b);
 }
 
+bool standard_error_is_open() {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  return error != nullptr && error != INVALID_HANDLE_VALUE;
+}
+
 bool standard_error_is_terminal() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;

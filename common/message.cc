@@ -19,16 +19,15 @@ struct message_line {
   std::size_t length;  // the line feed included
 };
 
-// The prefix, the formatted text and a line feed, cut to MESSAGE_SIZE bytes
-// at a character boundary with "..." before the line feed.
-void format_line(message_line& line, const char* prefix, const char* format, va_list arguments) {
+// The formatted text and a line feed, cut to MESSAGE_SIZE bytes at a
+// character boundary with "..." before the line feed.
+void format_line(message_line& line, const char* format, va_list arguments) {
   const std::size_t room = MESSAGE_SIZE - 1;  // for the text; the last byte is the line feed
-  std::size_t length = std::strlen(prefix);
-  std::memcpy(line.text, prefix, length);
-  int wanted = std::vsnprintf(line.text + length, MESSAGE_SIZE - length, format, arguments);
+  int wanted = std::vsnprintf(line.text, MESSAGE_SIZE, format, arguments);
   if (wanted < 0) wanted = 0;
-  if (std::size_t(wanted) <= room - length) {
-    length += std::size_t(wanted);
+  std::size_t length;
+  if (std::size_t(wanted) <= room) {
+    length = std::size_t(wanted);
   } else {
     length = room - CUT_MARK_LENGTH;
     while (length > 0 && is_continuation(static_cast<unsigned char>(line.text[length]))) --length;
@@ -37,6 +36,13 @@ void format_line(message_line& line, const char* prefix, const char* format, va_
   }
   line.text[length++] = '\n';
   line.length = length;
+}
+
+KIT_PRINTF_FORMAT(2, 3) void format_text(message_line& line, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  format_line(line, format, arguments);
+  va_end(arguments);
 }
 
 // Standard output is a stream that the programs also print to: the line
@@ -51,13 +57,43 @@ void put_on_standard_error(const message_line& line) {
   write_to_descriptor(2, line.text, line.length);
 }
 
-// A failure's line on standard output and, where it is another file, on
-// standard error.
-void put_failure(const char* prefix, const char* format, va_list arguments) {
-  message_line line;
-  format_line(line, prefix, format, arguments);
-  put_on_standard_output(line);
-  if (standard_error_is_separate()) put_on_standard_error(line);
+// The line number that a text starts with ("line N: " or "line N, "), and
+// where the rest of the text begins; 0 when it starts otherwise.
+int leading_line(const char* text, const char** rest) {
+  const char* c = text;
+  if (std::strncmp(c, "line ", 5) != 0) return 0;
+  c += 5;
+  int line = 0;
+  const char* digits = c;
+  while (*c >= '0' && *c <= '9' && line < 100000000) line = line * 10 + (*c++ - '0');
+  if (c == digits || (c[0] != ':' && c[0] != ',') || c[1] != ' ') return 0;
+  *rest = c + 2;
+  return line;
+}
+
+// "FILE:LINE: KIND: TEXT", "FILE: KIND: TEXT" or "PROGRAM: KIND: TEXT"
+// from the text of a message.
+void format_diagnostic(message_line& line, message_place place, const char* kind,
+                       const char* text) {
+  const char* rest = text;
+  int named_line = leading_line(text, &rest);
+  int number = place.line != 0 ? place.line : named_line;
+  if (place.file == nullptr) {
+    format_text(line, "%s: %s: %s", PROGRAM_NAME, kind, rest);
+  } else if (number > 0) {
+    format_text(line, "%s:%d: %s: %s", shown_name(place.file).text, number, kind, rest);
+  } else {
+    format_text(line, "%s: %s: %s", shown_name(place.file).text, kind, rest);
+  }
+}
+
+// A failure: the line of today on standard output, the diagnostic on
+// standard error; one of them alone where the two are one file, or where
+// standard error is closed.
+void put_failure(const message_line& classic, const message_line& diagnostic) {
+  bool error_open = standard_error_is_open();
+  if (!error_open || standard_error_is_separate()) put_on_standard_output(classic);
+  if (error_open) put_on_standard_error(diagnostic);
 }
 
 // The length of the valid UTF-8 character at `c`, 0 when there is none.
@@ -91,19 +127,45 @@ bool is_shown_as_it_is(const unsigned char* c, std::size_t length) {
 
 }  // namespace
 
-int report_error(const char* format, ...) {
+int report_error(message_place place, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  put_failure("Error:  ", format, arguments);
+  message_line text;
+  format_line(text, format, arguments);
   va_end(arguments);
+  text.text[text.length - 1] = '\0';
+  message_line classic, diagnostic;
+  format_text(classic, "Error:  %s", text.text);
+  format_diagnostic(diagnostic, place, "error", text.text);
+  put_failure(classic, diagnostic);
   return 1;
 }
 
-int report_line(const char* format, ...) {
+int report_open_failure(const char* path, int error_number, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  put_failure("", format, arguments);
+  message_line classic, diagnostic;
+  format_line(classic, format, arguments);
   va_end(arguments);
+  format_text(diagnostic, "%s: error: cannot open (%s)", shown_name(path).text,
+              std::strerror(error_number != 0 ? error_number : ENOENT));
+  put_failure(classic, diagnostic);
+  return 1;
+}
+
+int report_temporary_file_failure(int error_number) {
+  message_line classic, diagnostic;
+  format_text(classic, "Error opening temp file.");
+  format_text(diagnostic, "%s: error: cannot make a temporary file (%s)", PROGRAM_NAME,
+              std::strerror(error_number != 0 ? error_number : EIO));
+  put_failure(classic, diagnostic);
+  return 1;
+}
+
+int report_usage(const char* usage) {
+  message_line line;
+  format_text(line, "%s", usage);
+  put_failure(line, line);
   return 1;
 }
 
@@ -111,7 +173,7 @@ void print_line(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   message_line line;
-  format_line(line, "", format, arguments);
+  format_line(line, format, arguments);
   va_end(arguments);
   put_on_standard_output(line);
 }
@@ -128,27 +190,30 @@ bool print_help_or_version(const char* argument, const char* program, const char
   return false;
 }
 
-void report_warning(const char* output_path, const char* format, ...) {
+void report_warning(const char* output_path, message_place place, const char* format, ...) {
   if (standard_error_is_output(output_path)) return;
   va_list arguments;
   va_start(arguments, format);
-  message_line line;
-  format_line(line, "Warning:  ", format, arguments);
+  message_line text;
+  format_line(text, format, arguments);
   va_end(arguments);
-  put_on_standard_error(line);
+  text.text[text.length - 1] = '\0';
+  message_line diagnostic;
+  format_diagnostic(diagnostic, place, "warning", text.text);
+  put_on_standard_error(diagnostic);
 }
 
 void say_on_standard_error(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   message_line line;
-  format_line(line, "", format, arguments);
+  format_line(line, format, arguments);
   va_end(arguments);
   put_on_standard_error(line);
 }
 
 int report_read_failure(const char* path, int error_number) {
-  return report_error("Can't read '%s' (%s).", shown_name(path).text,
+  return report_error(about_file(path), "Can't read '%s' (%s).", shown_name(path).text,
                       std::strerror(error_number != 0 ? error_number : EIO));
 }
 

@@ -1,11 +1,14 @@
 // Every message of the tools goes out through here, so that a failing
 // procedure ends with `return report_error(...)`. A failure is one line on
-// standard output and, so that a makefile shows it when standard output is
-// redirected, the same line on standard error, unless standard error is
-// closed or is the same file as standard output. Each line reaches each
-// stream in one write of at most MESSAGE_SIZE bytes, so that the lines of
-// programs sharing one log never mix; a longer line is cut and ends in
-// "...".
+// standard output ("Error:  TEXT", what scripts have read for years) and
+// the same failure on standard error in the form that editors and make
+// logs read: "FILE:LINE: error: TEXT", "FILE: error: TEXT" or "PROGRAM:
+// error: TEXT". When standard error is the same file as standard output (a
+// terminal, 2>&1) only the second is written; when it is closed, only the
+// first. Warnings go to standard error alone, in the same form. Each line
+// reaches each stream in one write of at most MESSAGE_SIZE bytes, so that
+// the lines of programs sharing one log never mix; a longer line is cut
+// and ends in "...".
 #pragma once
 
 #include <cstddef>
@@ -22,13 +25,39 @@
 
 constexpr std::size_t MESSAGE_SIZE = 4096;  // a message line with its line feed
 
-// Writes "Error:  ", the formatted text and a line feed. Returns 1.
-KIT_PRINTF_FORMAT(1, 2) int report_error(const char* format, ...);
+// The installed name of the program, for the messages that belong to no
+// file; each program's library defines it.
+extern const char PROGRAM_NAME[];
 
-// Writes the formatted text of a failure as it stands ("Error opening
-// ...", a usage text that ends the run with status 1) and a line feed.
+// What a message is about: a line of a file, a whole file, or (file null)
+// the program itself. A text that starts with "line N: " (or "line N, ")
+// belongs to line N of its file; the diagnostic form leaves those words
+// out of the text and puts N after the file's name.
+struct message_place {
+  const char* file;  // as the user named it
+  int line;          // from 1; 0 for the line the text names, or none
+};
+constexpr message_place ABOUT_PROGRAM = {nullptr, 0};
+constexpr message_place about_file(const char* file, int line = 0) { return {file, line}; }
+
+// Writes the failure "Error:  " and the formatted text, as the header
+// says. Returns 1.
+KIT_PRINTF_FORMAT(2, 3) int report_error(message_place place, const char* format, ...);
+
+// A file that cannot be opened: the formatted line on standard output as
+// it stands ("Error opening file."), "FILE: error: cannot open (REASON)" on
+// standard error, the reason from `error_number` (an errno value).
 // Returns 1.
-KIT_PRINTF_FORMAT(1, 2) int report_line(const char* format, ...);
+KIT_PRINTF_FORMAT(3, 4)
+int report_open_failure(const char* path, int error_number, const char* format, ...);
+
+// A temporary file that cannot be made: "Error opening temp file." and
+// "PROGRAM: error: cannot make a temporary file (REASON)". Returns 1.
+int report_temporary_file_failure(int error_number);
+
+// Writes a usage text that ends the run with status 1, as it stands, on
+// both streams as a failure. Returns 1.
+int report_usage(const char* usage);
 
 // Writes the formatted text and a line feed on standard output only: what
 // a successful run prints (--help, --version, trelm's usage text).
@@ -38,18 +67,20 @@ KIT_PRINTF_FORMAT(1, 2) void print_line(const char* format, ...);
 // <version>" on standard output and returns true; otherwise false.
 bool print_help_or_version(const char* argument, const char* program, const char* usage);
 
-// Writes "Warning:  ", the formatted text and a line feed on standard
-// error, unless standard error is the same file as the output being written
+// Writes the warning in the form of the header on standard error, unless standard error is the same
+// file as the output being written
 // (`output_path`, or standard output when it is null) and no terminal: a
 // warning never lands in an output, and a person at a terminal sees it.
-KIT_PRINTF_FORMAT(2, 3) void report_warning(const char* output_path, const char* format, ...);
+KIT_PRINTF_FORMAT(3, 4)
+void report_warning(const char* output_path, message_place place, const char* format, ...);
 
 // Writes the formatted text and a line feed on standard error only: what
 // the program says of itself while it works or after its output failed.
 KIT_PRINTF_FORMAT(1, 2) void say_on_standard_error(const char* format, ...);
 
-// "Error:  Can't read '<path>' (<reason>).", the reason from `error_number`
-// (an errno value; 0 when the library gave none). Returns 1.
+// "Error:  Can't read '<path>' (<reason>).", about the file, the reason
+// from `error_number` (an errno value; 0 when the library gave none).
+// Returns 1.
 int report_read_failure(const char* path, int error_number);
 
 // A file name or a word of an input as a message shows it: bytes below

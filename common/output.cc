@@ -10,7 +10,7 @@ int finish_standard_output() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
-  say_on_standard_error("Error:  cannot write standard output (%s).", reason);
+  say_on_standard_error("%s: error: cannot write standard output (%s).", PROGRAM_NAME, reason);
   return 1;
 }
 

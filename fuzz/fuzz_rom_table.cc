@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   start_rom_image(rom, image_file->path, FUZZ_SOURCE_DATE);
   memory_output out;
   begin_stdout();
-  int result = emit_rom_table(rom, settings, out.file, indentation.c_str());
+  int result =
+      emit_rom_table(rom, settings, about_file("template.vhd", 1), out.file, indentation.c_str());
   release_rom_image(rom);
   std::string printed = end_stdout();
   std::string text = out.text();

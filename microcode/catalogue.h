@@ -5,15 +5,26 @@
 
 #include <string_view>
 
+struct code_pins;  // the codes read from a codes file (codes.h)
+
 constexpr int MAXFIELDS = 32;
 constexpr int MAXCELLS = 64;  // value slots; a field may use 63 of them
 // Slots of the hash that finds a field's values: a power of two above
 // MAXCELLS, so that a probe always meets a free slot.
 constexpr unsigned VALUE_SLOTS = 128;
 
+// A field's values by code. Without a codes file the codes follow the
+// order of first appearance, and every value is one of the table's. With
+// one, each value it lists keeps its code there, a value it lacks takes the
+// lowest free code, and a value that the table no longer uses keeps its
+// code too: it takes its code but is no parameter of the ROM.
 struct field_values {
-  int value_count;
-  std::string_view values[MAXCELLS];  // cell texts of the table; code = index
+  int value_count;                    // the highest code given + 1; the width follows it
+  int used_count;                     // distinct values of the table
+  std::string_view values[MAXCELLS];  // a cell of the table or a pinned name; empty for no value
+  bool in_table[MAXCELLS];            // the table uses it: a parameter of the ROM
+  bool pinned[MAXCELLS];              // its code came from the codes file
+  int first_row[MAXCELLS];            // where the table first uses it
   // The code + 1 of each row's value, 0 where the row has none; rows from
   // the defaults row on, so that the writer looks up no cell again.
   unsigned char row_codes[MAXROWS];
@@ -46,10 +57,13 @@ struct field_catalogue {
 int find_fields(const microcode_table& table);
 
 // Gives every distinct value of each of the first `field_count` fields its
-// code, in order of first appearance from the defaults row on. Returns 0,
-// or 1 after printing "Error:  gen_unique() MAXCELLS" when a field has more
-// than MAXCELLS - 1 values.
-int build_catalogue(const microcode_table& table, int field_count, field_catalogue& catalogue);
+// code: its pinned code (`pins`, null when there is no codes file), else
+// the lowest code still free, so in order of first appearance from the
+// defaults row on. Returns 0, or 1 after printing "Error:  gen_unique()
+// MAXCELLS" when a field has more than MAXCELLS - 1 values, or after
+// saying that a field has no free code left.
+int build_catalogue(const microcode_table& table, int field_count, const code_pins* pins,
+                    field_catalogue& catalogue);
 
 // Bits of a field with `value_count` values: the smallest w >= 1 with
 // 2^w >= value_count.

@@ -25,7 +25,7 @@ field_catalogue catalogue;
 // Reads `text` and catalogues its fields.
 int catalogue_text(const std::string& text) {
   if (read_table_text(text) != 0) return -1;
-  return build_catalogue(table, find_fields(table), catalogue);
+  return build_catalogue(table, find_fields(table), nullptr, catalogue);
 }
 
 const std::string LEAD = "i,m,00,2,,,,,,,,,,0,";  // columns 0 to 13 of a row

@@ -2,6 +2,7 @@
 
 #include "common/ascii.h"
 #include "common/message.h"
+#include "microcode/codes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,8 +42,9 @@ bool is_instance_name(const char* name, int field_count) {
 // A header without a comma comes from an export with another separator.
 int check_header_separator(const microcode_table& table) {
   if (table.row_count == 0 || table.header_separator == ',') return 0;
-  if (table.header_separator == '\0') return report_error("line 1: the header row holds no comma.");
-  return report_error("line 1: the header row is separated by %s, not commas.",
+  if (table.header_separator == '\0')
+    return report_error(in_table(table), "line 1: the header row holds no comma.");
+  return report_error(in_table(table), "line 1: the header row is separated by %s, not commas.",
                       table.header_separator == ';' ? "semicolons" : "tabs");
 }
 
@@ -50,14 +52,17 @@ int check_field_names(const microcode_table& table, int field_count) {
   for (int p = 0; p < field_count; ++p) {
     const char* name = field_name(table, p);
     if (!is_identifier(name))
-      return report_error("line %d: field name \"%s\" is not a Verilog identifier.",
+      return report_error(in_table(table),
+                          "line %d: field name \"%s\" is not a Verilog identifier.",
                           line_of(ROW_HEADER), shown(name).text);
     if (is_instance_name(name, field_count))
-      return report_error("line %d: field name \"%s\" is the name of a ROM instance.",
+      return report_error(in_table(table),
+                          "line %d: field name \"%s\" is the name of a ROM instance.",
                           line_of(ROW_HEADER), name);
     for (int q = 0; q < p; ++q)
       if (std::strcmp(name, field_name(table, q)) == 0)
-        return report_error("line %d: field name \"%s\" is used twice.", line_of(ROW_HEADER), name);
+        return report_error(in_table(table), "line %d: field name \"%s\" is used twice.",
+                            line_of(ROW_HEADER), name);
   }
   return 0;
 }
@@ -65,12 +70,12 @@ int check_field_names(const microcode_table& table, int field_count) {
 // The default item of a field's case statement names the defaults row's value.
 int check_defaults(const microcode_table& table, const field_catalogue& catalogue) {
   for (int p = 0; p < catalogue.field_count; ++p) {
-    if (catalogue.fields[p].value_count == 0)
-      return report_error("line %d: field %s has no values.", line_of(ROW_HEADER),
+    if (catalogue.fields[p].used_count == 0)
+      return report_error(in_table(table), "line %d: field %s has no values.", line_of(ROW_HEADER),
                           field_name(table, p));
     if (find_cell(table, ROW_DEFAULTS, field_column(p)) == nullptr)
-      return report_error("line %d: field %s has no default value.", line_of(ROW_DEFAULTS),
-                          field_name(table, p));
+      return report_error(in_table(table), "line %d: field %s has no default value.",
+                          line_of(ROW_DEFAULTS), field_name(table, p));
   }
   return 0;
 }
@@ -80,7 +85,9 @@ int check_defaults(const microcode_table& table, const field_catalogue& catalogu
 bool any_value_refused(const field_catalogue& catalogue) {
   for (int p = 0; p < catalogue.field_count; ++p)
     for (int k = 0; k < catalogue.fields[p].value_count; ++k)
-      if (!is_identifier_tail(catalogue.fields[p].values[k].data())) return true;
+      if (catalogue.fields[p].in_table[k] &&
+          !is_identifier_tail(catalogue.fields[p].values[k].data()))
+        return true;
   return false;
 }
 
@@ -95,6 +102,7 @@ int check_values(const microcode_table& table, int row, int field_count) {
     const char* value = find_cell(table, row, field_column(p));
     if (value != nullptr && !is_identifier_tail(value))
       return report_error(
+          in_table(table),
           "line %d: value \"%s\" of field %s cannot follow %s_MC_ in an identifier.", line_of(row),
           shown(value).text, field_name(table, p), field_name(table, p));
   }
@@ -107,10 +115,10 @@ int check_step(const microcode_table& table, int row, int group, int* step) {
   const char* text = cell_text(table, row, COL_STEP);
   step_kind kind = read_step(text, step);
   if (kind == step_kind::not_a_number)
-    return report_error("line %d: the step \"%s\" is not a number.", line_of(row),
+    return report_error(in_table(table), "line %d: the step \"%s\" is not a number.", line_of(row),
                         shown(text).text);
   if (kind == step_kind::empty && row != group)
-    return report_error("line %d: the step is empty.", line_of(row));
+    return report_error(in_table(table), "line %d: the step is empty.", line_of(row));
   return 0;
 }
 
@@ -118,15 +126,19 @@ int check_step(const microcode_table& table, int row, int group, int* step) {
 int check_addressed_row(const microcode_table& table, int field_count, bool values_refused,
                         row_facts& facts, int row) {
   if (facts.group == NO_GROUP)
-    return report_error("line %d: field values before the first instruction.", line_of(row));
+    return report_error(in_table(table), "line %d: field values before the first instruction.",
+                        line_of(row));
   if (values_refused && check_values(table, row, field_count)) return 1;
   if (check_step(table, row, facts.group, &facts.step)) return 1;
   if (facts.step < 0 || facts.step > STEP_MAX)
-    return report_error("line %d: the step is outside 0 to %d.", line_of(row), STEP_MAX);
+    return report_error(in_table(table), "line %d: the step is outside 0 to %d.", line_of(row),
+                        STEP_MAX);
   if (facts.opcode == OPCODE_MISSING)
-    return report_error("line %d: the opcode has no two hexadecimal digits.", line_of(facts.group));
+    return report_error(in_table(table), "line %d: the opcode has no two hexadecimal digits.",
+                        line_of(facts.group));
   if (facts.opcode == OPCODE_MALFORMED)
     return report_error(
+        in_table(table),
         "line %d: the opcode \"%s\" is not two hexadecimal digits (write $A9 or A9).",
         line_of(facts.group), shown(cell_text(table, facts.group, COL_OPCODE)).text);
   facts.address = facts.opcode << STEP_BITS | facts.step;
@@ -137,7 +149,8 @@ int check_addressed_row(const microcode_table& table, int field_count, bool valu
 int check_control_characters(const microcode_table& table, int row, int column) {
   for (const char* c = cell_text(table, row, column); *c != '\0'; ++c)
     if (is_control(*c))
-      return report_error("line %d: column %d holds the control character \\x%02X.", line_of(row),
+      return report_error(in_table(table),
+                          "line %d: column %d holds the control character \\x%02X.", line_of(row),
                           column, static_cast<unsigned char>(*c));
   return 0;
 }
@@ -145,8 +158,8 @@ int check_control_characters(const microcode_table& table, int row, int column) 
 // The cells of a row that the summary shows, and the length of its flags.
 int check_summary_cells(const microcode_table& table, int row) {
   if (std::strlen(cell_text(table, row, COL_FLAGS)) > FLAGS_MAX)
-    return report_error("line %d: the flags text is longer than %zu characters.", line_of(row),
-                        FLAGS_MAX);
+    return report_error(in_table(table), "line %d: the flags text is longer than %zu characters.",
+                        line_of(row), FLAGS_MAX);
   if (starts_group(table, row))
     for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS})
       if (check_control_characters(table, row, column)) return 1;
@@ -199,9 +212,13 @@ int check_rows(const microcode_table& table, field_catalogue& catalogue) {
   return 0;
 }
 
-int load_table(const char* path, microcode_table& table, field_catalogue& catalogue) {
+int load_table(const char* path, microcode_table& table, field_catalogue& catalogue,
+               code_pins* pins) {
   if (read_table(path, table) != 0) return 1;
   const int fields = find_fields(table);
-  if (check_header(table, fields) != 0 || build_catalogue(table, fields, catalogue) != 0) return 1;
-  return check_rows(table, catalogue);
+  if (check_header(table, fields) != 0) return 1;
+  if (pins != nullptr && place_pins(table, fields, *pins) != 0) return 1;
+  if (build_catalogue(table, fields, pins, catalogue) != 0 || check_rows(table, catalogue) != 0)
+    return 1;
+  return pins != nullptr ? check_constants(table, catalogue, *pins) : 0;
 }

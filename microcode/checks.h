@@ -18,6 +18,9 @@ int check_header(const microcode_table& table, int field_count);
 int check_rows(const microcode_table& table, field_catalogue& catalogue);
 
 // Reads the table file at `path` and does all of the above: finds its
-// fields, checks its header, builds its catalogue and checks its rows.
-// Returns 0, or 1 after the message of the first fault.
-int load_table(const char* path, microcode_table& table, field_catalogue& catalogue);
+// fields, checks its header, builds its catalogue (with the codes of a
+// codes file, `pins`, when there is one) and checks its rows, and the
+// constants of the codes file. Returns 0, or 1 after the message of the
+// first fault.
+int load_table(const char* path, microcode_table& table, field_catalogue& catalogue,
+               code_pins* pins = nullptr);

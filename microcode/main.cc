@@ -3,32 +3,77 @@
 #include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
-#include "microcode/text_out.h"
 #include "microcode/catalogue.h"
 #include "microcode/checks.h"
+#include "microcode/codes.h"
 #include "microcode/framing.h"
 #include "microcode/summary_writer.h"
 #include "microcode/table.h"
+#include "microcode/text_out.h"
 #include "microcode/verilog_writer.h"
 #include "microcode/warnings.h"
 
 #include <cstdio>
+#include <cstring>
 
 constexpr const char* USAGE = "Usage:\n   kelbro <infile>";
+constexpr const char* HELP =
+    "Usage:\n"
+    "   kelbro [--codes FILE] [--notice FILE] <infile>\n"
+    "  --codes FILE    also write the codes of every field's values to FILE\n"
+    "                  (.vh, .svh, .v: Verilog localparams; .vhd, .vhdl: a VHDL\n"
+    "                  package); the codes FILE lists stay from run to run\n"
+    "  --notice FILE   FILE's lines in place of the notice at the top";
+
+struct command_line {
+  const char* codes_path;   // null without --codes
+  const char* notice_path;  // null without --notice
+  const char* table_path;
+};
+
+const char** option_of(const char* word, command_line& line) {
+  if (std::strcmp(word, "--codes") == 0) return &line.codes_path;
+  if (std::strcmp(word, "--notice") == 0) return &line.notice_path;
+  return nullptr;
+}
+
+// [--codes FILE] [--notice FILE] TABLE, the options in either order; any
+// other word, "--" or not, is the table. False for anything else.
+bool read_command_line(int argc, char** argv, command_line& line) {
+  line = {nullptr, nullptr, nullptr};
+  int i = 1;
+  for (const char** option; i < argc && (option = option_of(argv[i], line)) != nullptr; i += 2) {
+    if (*option != nullptr || i + 1 == argc) return false;  // given twice, or without its file
+    *option = argv[i + 1];
+  }
+  if (i != argc - 1) return false;
+  line.table_path = argv[i];
+  return true;
+}
 
 int main(int argc, char** argv) {
   guard_standard_descriptors();
-  if (argc != 2) return exit_status(report_line("%s", USAGE));
-  if (print_help_or_version(argv[1], "kelbro_verilog", USAGE)) return exit_status(0);
+  if (argc == 2 && print_help_or_version(argv[1], "kelbro_verilog", HELP)) return exit_status(0);
+  command_line line;
+  if (!read_command_line(argc, argv, line)) return exit_status(report_usage(USAGE));
+  static notice_text notice;
+  static code_pins codes;
   static microcode_table table;
   static field_catalogue catalogue;
   static text_out verilog = {stdout, 0, {}};
-  // Nothing is written before the whole table has been read and checked.
-  if (load_table(argv[1], table, catalogue) != 0) return exit_status(1);
-  write_notice_header(stdout);
+  code_pins* pins = line.codes_path != nullptr ? &codes : nullptr;
+  // Nothing is written before every input has been read and checked.
+  if (line.notice_path != nullptr && read_notice(line.notice_path, notice) != 0)
+    return exit_status(1);
+  if (pins != nullptr && read_codes(line.codes_path, codes) != 0) return exit_status(1);
+  if (load_table(line.table_path, table, catalogue, pins) != 0) return exit_status(1);
+  write_notice_header(stdout, line.notice_path != nullptr ? &notice : nullptr);
   write_verilog(table, catalogue, verilog);
   write_summary(table, catalogue, stdout);
   if (finish_standard_output() != 0) return 1;
-  write_warnings(table, catalogue);  // once the Verilog is complete
+  // The codes file follows a complete output, so that a failed run leaves it as it was.
+  if (pins != nullptr && write_codes(table, catalogue, codes) != 0) return exit_status(1);
+  write_warnings(table, catalogue);  // once the outputs are complete
+  if (pins != nullptr) warn_about_codes(table, catalogue, codes);
   return 0;
 }

@@ -5,11 +5,14 @@
 #include "common/message.h"
 #include "common/text.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
+
+const char PROGRAM_NAME[] = "kelbro_verilog";
 
 namespace {
 
@@ -55,24 +58,25 @@ bool is_workbook(const char* text, std::size_t length) {
 // Puts the physical line into `row_line`: a long line without its empty
 // trailing cells, if that makes it fit. A line end counts as one character
 // of its length. Returns 1 after a message when it does not fit.
-int fit_line(const line_read& line, const char* text, char* row_line, std::size_t* stored,
-             int line_number) {
+int fit_line(const char* path, const line_read& line, const char* text, char* row_line,
+             std::size_t* stored, int line_number) {
+  const message_place place = about_file(path);
   if (line_number == 1 && is_workbook(text, line.length))
-    return report_error("the table is a spreadsheet workbook; export it as \"CSV UTF-8\".");
+    return report_error(place, "the table is a spreadsheet workbook; export it as \"CSV UTF-8\".");
   if (line_number == 1 && is_utf16(text, line.length))
-    return report_error("line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".");
+    return report_error(place, "line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".");
   if (std::memchr(text, '\0', line.length) != nullptr)
-    return report_error("line %d: the line holds a zero byte.", line_number);
+    return report_error(place, "line %d: the line holds a zero byte.", line_number);
   if (line.more)
-    return report_error("line %d: the line is longer than %zu characters, more than %d.",
+    return report_error(place, "line %d: the line is longer than %zu characters, more than %d.",
                         line_number, PHYSICAL_LINE_SIZE, LINE_SIZE - 1);
   const std::size_t line_end = line.ended ? 1 : 0;
   std::size_t content = line.length;
   if (content + line_end > LINE_SIZE - 1) {
     content = without_trailing_empty_cells(text, content);
     if (content + line_end > LINE_SIZE - 1)
-      return report_error("line %d: the line is %zu characters long, more than %d.", line_number,
-                          line.length + line_end, LINE_SIZE - 1);
+      return report_error(place, "line %d: the line is %zu characters long, more than %d.",
+                          line_number, line.length + line_end, LINE_SIZE - 1);
   }
   std::memcpy(row_line, text, content);
   row_line[content] = '\0';
@@ -80,11 +84,11 @@ int fit_line(const line_read& line, const char* text, char* row_line, std::size_
   return 0;
 }
 
-int report_open_quote(int line_number, int column) {
-  return report_error(
-      "line %d, column %d: a quoted cell does not end on its line "
-      "(a line break inside a cell?).",
-      line_number, column);
+int report_open_quote(const char* path, int line_number, int column) {
+  return report_error(about_file(path),
+                      "line %d, column %d: a quoted cell does not end on its line "
+                      "(a line break inside a cell?).",
+                      line_number, column);
 }
 
 // Where the cutting of one line into cells stands.
@@ -145,7 +149,7 @@ char* cut_cell(cell_cutter& cutter) {
 // Cuts a stored line into its cells, mapped to upper case and without their
 // trailing blanks; 1 after a message when a quoted cell does not end on the
 // line.
-int split_row(table_row& row, std::size_t length, int line_number) {
+int split_row(const char* path, table_row& row, std::size_t length, int line_number) {
   while (length != 0 && is_white(row.line[length - 1])) --length;
   row.line[length] = '\0';
   for (std::size_t i = 0; i < length; ++i) row.line[i] = to_upper(row.line[i]);
@@ -154,7 +158,7 @@ int split_row(table_row& row, std::size_t length, int line_number) {
   for (; i < MAXCOLUMNS; ++i) {
     char* cell = cut_cell(cutter);
     if (cell == nullptr) break;
-    if (cutter.quote_open) return report_open_quote(line_number, i);
+    if (cutter.quote_open) return report_open_quote(path, line_number, i);
     row.cell_at[i] = i >= COL_FIRST_FIELD && *cell == '\0'
                          ? NO_CELL
                          : static_cast<std::uint16_t>(cell - row.line);
@@ -171,9 +175,10 @@ int read_row(microcode_table& table, table_row& row, int line_number, bool* got)
   *got = line.length != 0 || line.ended;
   if (!*got) return 0;
   std::size_t stored = 0;
-  if (fit_line(line, table.input.physical_line, row.line, &stored, line_number) != 0) return 1;
+  if (fit_line(table.path, line, table.input.physical_line, row.line, &stored, line_number) != 0)
+    return 1;
   if (line_number == 1) table.header_separator = header_separator(row.line);
-  return split_row(row, stored, line_number);
+  return split_row(table.path, row, stored, line_number);
 }
 
 // Called once MAXROWS rows are stored: a further line is only allowed
@@ -184,7 +189,8 @@ int check_line_after_last_row(microcode_table& table, bool* ended) {
   if (read_row(table, spare, MAXROWS + 1, &got) != 0) return 1;
   *ended = got && is_end_keyword(spare.line + spare.cell_at[0]);
   if (!got || *ended) return 0;
-  return report_error("line %d: the table has more than %d rows.", MAXROWS + 1, MAXROWS);
+  return report_error(about_file(table.path), "line %d: the table has more than %d rows.",
+                      MAXROWS + 1, MAXROWS);
 }
 
 // Looks at the lines after the END row in `end_line`, as far as
@@ -208,6 +214,7 @@ void look_after_end(microcode_table& table, int end_line) {
 }  // namespace
 
 int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
+  table.path = path;
   table.row_count = 0;
   table.header_separator = ',';
   table.after_end = {0, 0, 0};
@@ -230,7 +237,7 @@ int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
 int read_table(const char* path, microcode_table& table) {
   table.row_count = 0;
   std::FILE* file = open_for_reading(path);
-  if (file == nullptr) return report_line("Error opening file.");
+  if (file == nullptr) return report_open_failure(path, errno, "Error opening file.");
   int result = read_table_file(file, path, table);
   std::fclose(file);
   return result;

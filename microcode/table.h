@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/line_reader.h"
+#include "common/message.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,7 @@ struct after_end_rows {
 };
 
 struct microcode_table {
+  const char* path;  // as the user named it, for messages
   table_row rows[MAXROWS];
   int row_count;
   after_end_rows after_end;
@@ -96,6 +98,12 @@ bool looks_like_microcode_row(const char* line, std::size_t length);
 
 // Rows are named in messages by their line in the table file, from 1.
 constexpr int line_of(int row) { return row + 1; }
+
+// A message about the table file, or about the line of one of its rows.
+inline message_place in_table(const microcode_table& table) { return about_file(table.path); }
+inline message_place at_row(const microcode_table& table, int row) {
+  return about_file(table.path, line_of(row));
+}
 
 // A cell's text for a message: bytes outside printable ASCII as \xHH, so
 // that an invisible one (a pasted no-break space, \xC2\xA0) can be seen.

@@ -128,6 +128,7 @@ void put_field_module(text_out& out, const rom_source& rom, int p) {
   put_declaration(out, rom, "reg     ", p);
   put(out, "\n");
   for (int k = 0; k < field.value_count; ++k) {
+    if (!field.in_table[k]) continue;  // a pinned code that the table no longer uses
     put(out, "parameter ");
     put(out, name);
     put(out, "_MC_");

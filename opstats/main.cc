@@ -4,23 +4,33 @@
 #include "common/output.h"
 #include "opstats/report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 constexpr const char* USAGE = "Usage:  vistal <filename>";
+constexpr const char* HELP =
+    "Usage:  vistal [--csv] <filename>\n"
+    "  --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent";
 
 int main(int argc, char** argv) {
   guard_standard_descriptors();
-  if (argc != 2) return exit_status(report_line("%s", USAGE));
-  const char* path = argv[1];
-  if (print_help_or_version(path, "vistal", USAGE)) return exit_status(0);
+  if (argc == 2 && print_help_or_version(argv[1], "vistal", HELP)) return exit_status(0);
+  // The option comes before the log; any other word is a file name.
+  const bool csv = argc >= 2 && std::strcmp(argv[1], "--csv") == 0;
+  if (argc != (csv ? 3 : 2)) return exit_status(report_usage(USAGE));
+  const char* path = argv[argc - 1];
   std::FILE* log = open_for_reading(path);
-  if (log == nullptr) return exit_status(report_line("Error opening %s.", shown_name(path).text));
+  if (log == nullptr)
+    return exit_status(
+        report_open_failure(path, errno, "Error opening %s.", shown_name(path).text));
   static log_readers readers;
   opcode_tally tally;
   clear_tally(&tally);
   const int failed = count_log(log, path, readers, readers_for_this_machine(), &tally);
   std::fclose(log);
-  if (failed != 0 || write_report(&tally) != 0) return exit_status(1);
+  if (failed != 0 || write_report(&tally, path, csv ? report_form::csv : report_form::plain) != 0)
+    return exit_status(1);
   if (finish_standard_output() != 0) return 1;
   write_log_warnings(&tally, readers.left_over, path);  // once the report is complete
   return 0;

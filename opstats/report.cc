@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+const char PROGRAM_NAME[] = "vistal";
+
 namespace {
 
 // Runs of one opcode are common (loops), and incrementing the same counter
@@ -60,6 +62,38 @@ void write_stat_line(const opcode_stat* stat, std::uint64_t total) {
   } else {
     std::printf("0x%02X         %8.4f\n", stat->opcode, percent);
   }
+}
+
+// A field of a comma-separated line, quoted when it holds a comma, a
+// quote or a line end (a quote inside doubled).
+void write_csv_field(const char* text, std::size_t length) {
+  if (std::strcspn(text, ",\"\r\n") >= length) {
+    std::fwrite(text, 1, length, stdout);
+    return;
+  }
+  std::putchar('"');
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == '"') std::putchar('"');
+    std::putchar(text[i]);
+  }
+  std::putchar('"');
+}
+
+// An opcode that ran, or a named one that did not; an unnamed opcode that
+// never ran has no line.
+void write_csv_line(const opcode_stat* stat, std::uint64_t total) {
+  if (stat->count == 0 && stat->name == nullptr) return;
+  std::printf("%02X,", stat->opcode);
+  if (stat->name != nullptr) {
+    const char* blank = std::strchr(stat->name, ' ');  // between the mnemonic and the mode
+    write_csv_field(stat->name, static_cast<std::size_t>(blank - stat->name));
+    std::putchar(',');
+    write_csv_field(blank + 1, std::strlen(blank + 1));
+  } else {
+    std::putchar(',');
+  }
+  const double percent = static_cast<double>(stat->count) * 100 / static_cast<double>(total);
+  std::printf(",%llu,%.4f\n", static_cast<unsigned long long>(stat->count), percent);
 }
 
 constexpr auto PROGRESS_AFTER = std::chrono::seconds(1);
@@ -253,27 +287,34 @@ void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]) {
   std::qsort(stats, OPCODE_COUNT, sizeof stats[0], by_count_descending);
 }
 
-int write_report(const opcode_tally* tally) {
-  if (tally->total == 0) return report_error("No instructions to count.");
+int write_report(const opcode_tally* tally, const char* path, report_form form) {
+  if (tally->total == 0) return report_error(about_file(path), "No instructions to count.");
   opcode_stat stats[OPCODE_COUNT];
   sort_stats(tally, stats);
-  for (const opcode_stat& stat : stats) write_stat_line(&stat, tally->total);
+  if (form == report_form::plain) {
+    for (const opcode_stat& stat : stats) write_stat_line(&stat, tally->total);
+    return 0;
+  }
+  std::printf("opcode,mnemonic,mode,count,percent\n");
+  for (const opcode_stat& stat : stats) write_csv_line(&stat, tally->total);
+  std::printf("total,,,%llu,100.0000\n", static_cast<unsigned long long>(tally->total));
   return 0;
 }
 
 void write_log_warnings(const opcode_tally* tally, std::size_t left_over, const char* path) {
   if (left_over == 1)
-    report_warning(nullptr,
+    report_warning(nullptr, about_file(path),
                    "'%s' ends in a piece of 1 byte, not a whole 4-byte record; it is not counted.",
                    shown_name(path).text);
   else if (left_over > 1)
     report_warning(
-        nullptr, "'%s' ends in a piece of %zu bytes, not a whole 4-byte record; it is not counted.",
+        nullptr, about_file(path),
+        "'%s' ends in a piece of %zu bytes, not a whole 4-byte record; it is not counted.",
         shown_name(path).text, left_over);
   std::uint64_t undefined = tally->total;
   for (const opcode_name& entry : opcode_names) undefined -= tally->count[entry.opcode];
   if (undefined * 10 > tally->total)
-    report_warning(nullptr,
+    report_warning(nullptr, about_file(path),
                    "%llu of %llu records (%.1f %%) hold opcodes that the 6502 does not define; is "
                    "'%s' a log of 4-byte records?",
                    static_cast<unsigned long long>(undefined),

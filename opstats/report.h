@@ -84,9 +84,15 @@ int by_count_descending(const void* a, const void* b);
 // Fills `stats` from `tally`, in the order of the report.
 void sort_stats(const opcode_tally* tally, opcode_stat stats[OPCODE_COUNT]);
 
-// Writes the report of `tally` on standard output; with no record counted
-// it writes the error message instead and returns 1.
-int write_report(const opcode_tally* tally);
+// The plain report, or comma-separated lines for a script:
+// "opcode,mnemonic,mode,count,percent", one line per opcode that occurs in
+// the report's order, one per named opcode that never ran, and
+// "total,,,T,100.0000".
+enum class report_form { plain, csv };
+
+// Writes the report of `tally` (of the log at `path`) on standard output;
+// with no record counted it writes the error message instead and returns 1.
+int write_report(const opcode_tally* tally, const char* path, report_form form);
 
 // Warns, once the report is written, of what makes it doubtful: a partial
 // record at the end of the log (`left_over` bytes), and more than a tenth

@@ -21,9 +21,10 @@ log_readers readers;  // too large for the stack
 
 using bytes = std::vector<unsigned char>;
 
-std::string report_text(const opcode_tally& tally, int* status) {
+std::string report_text(const opcode_tally& tally, int* status,
+                        report_form form = report_form::plain) {
   testing::internal::CaptureStdout();
-  *status = write_report(&tally);
+  *status = write_report(&tally, "run.log", form);
   return testing::internal::GetCapturedStdout();
 }
 
@@ -417,18 +418,18 @@ TEST(LogWarnings, APartialRecordAndUndefinedOpcodes) {
   } cases[] = {
       {0, 9, 1, ""},
       {1, 9, 0,
-       "Warning:  'x.log' ends in a piece of 1 byte, not a whole 4-byte record; it is not "
+       "x.log: warning: 'x.log' ends in a piece of 1 byte, not a whole 4-byte record; it is not "
        "counted.\n"},
       {3, 9, 1,
-       "Warning:  'x.log' ends in a piece of 3 bytes, not a whole 4-byte record; it is not "
+       "x.log: warning: 'x.log' ends in a piece of 3 bytes, not a whole 4-byte record; it is not "
        "counted.\n"},
       {2, 8, 2,
-       "Warning:  'x.log' ends in a piece of 2 bytes, not a whole 4-byte record; it is not "
+       "x.log: warning: 'x.log' ends in a piece of 2 bytes, not a whole 4-byte record; it is not "
        "counted.\n"
-       "Warning:  2 of 10 records (20.0 %) hold opcodes that the 6502 does not define; is "
+       "x.log: warning: 2 of 10 records (20.0 %) hold opcodes that the 6502 does not define; is "
        "'x.log' a log of 4-byte records?\n"},
       {0, 2, 1,
-       "Warning:  1 of 3 records (33.3 %) hold opcodes that the 6502 does not define; is "
+       "x.log: warning: 1 of 3 records (33.3 %) hold opcodes that the 6502 does not define; is "
        "'x.log' a log of 4-byte records?\n"},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "romfill/staged_output.h"
 #include "romfill/utc_time.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,11 +15,11 @@ namespace {
 // however the paths spell it.
 int check_image_apart(const char* rom_path, const char* template_path, const char* output_path) {
   if (same_regular_file(output_path, rom_path))
-    return report_error("the output '%s' is the ROM image '%s'.", shown_name(output_path).text,
-                        shown_name(rom_path).text);
+    return report_error(about_file(output_path), "the output '%s' is the ROM image '%s'.",
+                        shown_name(output_path).text, shown_name(rom_path).text);
   if (same_regular_file(template_path, rom_path))
-    return report_error("the template '%s' is the ROM image '%s'.", shown_name(template_path).text,
-                        shown_name(rom_path).text);
+    return report_error(about_file(template_path), "the template '%s' is the ROM image '%s'.",
+                        shown_name(template_path).text, shown_name(rom_path).text);
   return 0;
 }
 
@@ -28,7 +29,9 @@ std::FILE* open_template(staged_output& stage, const char* template_path, const 
   if (in_place && same_regular_file(template_path, output_path))
     return open_template_in_place(stage, template_path, output_path);
   std::FILE* file = open_for_reading(template_path);
-  if (file == nullptr) report_line("Error opening '%s'.", shown_name(template_path).text);
+  if (file == nullptr)
+    report_open_failure(template_path, errno, "Error opening '%s'.",
+                        shown_name(template_path).text);
   return file;
 }
 
@@ -67,7 +70,8 @@ int read_source_date(long long& seconds) {
   for (const char* c = text; *c != '\0' && value <= SOURCE_DATE_MAX; ++c)
     value = *c >= '0' && *c <= '9' ? value * 10 + (*c - '0') : SOURCE_DATE_MAX + 1;
   if (value > SOURCE_DATE_MAX)
-    return report_error("SOURCE_DATE_EPOCH is not a number of seconds from 0 to %lld.",
+    return report_error(ABOUT_PROGRAM,
+                        "SOURCE_DATE_EPOCH is not a number of seconds from 0 to %lld.",
                         SOURCE_DATE_MAX);
   seconds = value;
   return 0;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return exit_status(0);  // the usage text asked for by giving nothing
   }
   if (argc == 2 && print_help_or_version(argv[1], "trelm", USAGE)) return exit_status(0);
-  if (argc < 3 || argc > 4) return exit_status(report_line("%s", USAGE));
+  if (argc < 3 || argc > 4) return exit_status(report_usage(USAGE));
   static template_input input;
   if (read_source_date(input.source_date) != 0) return exit_status(1);
   return exit_status(fill(input, argv[1], argv[2], argv[argc - 1], argc == 3));

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+const char PROGRAM_NAME[] = "trelm";
+
 namespace {
 
 constexpr int HEX_DIGITS_MAX = 16;                     // of a byte offset (64 bits)
@@ -53,12 +55,12 @@ std::uint32_t assemble_word(const unsigned char* bytes, std::size_t present, int
   return value;
 }
 
-int check_settings(const rom_settings& settings) {
+int check_settings(const rom_settings& settings, message_place region) {
   if (settings.address_bits < ADDRESS_BITS_MIN || settings.address_bits > ADDRESS_BITS_MAX)
-    return report_error("addrbits is out of range (%d).", settings.address_bits);
+    return report_error(region, "addrbits is out of range (%d).", settings.address_bits);
   int bits = settings.data_bits;
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    return report_error("databits is out of range.");
+    return report_error(region, "databits is out of range.");
   return 0;
 }
 
@@ -66,10 +68,10 @@ int check_settings(const rom_settings& settings) {
 // words than it could have.
 int report_too_many_words(const char* rom_path, std::uint64_t words, bool more, int address_bits) {
   return report_error(
+      about_file(rom_path),
       "ROM image '%s' has %s%llu words, more than %d address bits can count (%llu).",
-      shown_name(rom_path).text,
-      more ? "more than " : "", static_cast<unsigned long long>(words), address_bits,
-      1ull << address_bits);
+      shown_name(rom_path).text, more ? "more than " : "", static_cast<unsigned long long>(words),
+      address_bits, 1ull << address_bits);
 }
 
 // An image too big for the address bits is refused before anything is
@@ -248,15 +250,18 @@ void start_rom_image(rom_image& image, const char* path, long long source_date) 
 
 void release_rom_image(rom_image& image) { remove_temp_file(image.spool); }
 
-int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* out,
-                   const char* indentation) {
-  if (check_settings(settings) != 0) return 1;
+int emit_rom_table(rom_image& image, const rom_settings& settings, message_place region,
+                   std::FILE* out, const char* indentation) {
+  if (check_settings(settings, region) != 0) return 1;
   if (image.streamed && !image.spool_complete)
     return report_error(
+        about_file(image.path),
         "Can't read the ROM image '%s' again: its copy in the temporary folder could not be made.",
         shown_name(image.path).text);
   std::FILE* in = open_image(image);
-  if (in == nullptr) return report_error("Can't open '%s'.", shown_name(image.path).text);
+  if (in == nullptr)
+    return report_open_failure(image.path, errno, "Error:  Can't open '%s'.",
+                               shown_name(image.path).text);
   std::uint64_t bytes;
   int result = 0;
   if (regular_stream(in, &bytes)) {
@@ -273,5 +278,5 @@ int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* ou
   std::fclose(in);
   finish_spool(image, result == 0);
   if (result != 0) return 1;
-  return std::ferror(out) ? report_error("Can't write the ROM table.") : 0;
+  return std::ferror(out) ? report_error(ABOUT_PROGRAM, "Can't write the ROM table.") : 0;
 }

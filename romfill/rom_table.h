@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/files.h"
+#include "common/message.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -46,13 +47,13 @@ struct rom_image {
 
 void start_rom_image(rom_image& image, const char* path, long long source_date);
 
-
 // Removes the spool, if any, at the end of a run.
 void release_rom_image(rom_image& image);
 
 // Writes the time line and one `when` line per word of the image to `out`,
 // every line started by `indentation` (at most TEMPLATE_LINE_SIZE - 1
-// characters). Returns 0, or 1 after printing one error line on standard
-// output.
-int emit_rom_table(rom_image& image, const rom_settings& settings, std::FILE* out,
-                   const char* indentation);
+// characters). Settings out of range are refused at `region` (the line of
+// the template that starts the region). Returns 0, or 1 after printing
+// one error line.
+int emit_rom_table(rom_image& image, const rom_settings& settings, message_place region,
+                   std::FILE* out, const char* indentation);

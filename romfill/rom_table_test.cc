@@ -30,7 +30,7 @@ emitted emit(const std::string& rom_path, const char* indentation = "") {
   std::FILE* out = std::tmpfile();
   start_rom_image(image, rom_path.c_str(), 0);  // the time line of 1970-01-01 00:00:00 UTC
   testing::internal::CaptureStdout();
-  int result = emit_rom_table(image, settings, out, indentation);
+  int result = emit_rom_table(image, settings, about_file("template.vhd", 1), out, indentation);
   release_rom_image(image);
   std::string messages = testing::internal::GetCapturedStdout();
   std::string text = read_all(out);
@@ -167,7 +167,8 @@ TEST(EmitRomTable, SecondCallStartsClean) {
   emitted e = emit(image_path());
   EXPECT_EQ(e.result, 0);
   EXPECT_EQ(e.text,
-            "-- trelm output.  Thu Jan  1 00:00:00 1970\nwhen \"00\" =>  data <= \"00000111\";  -- 0 = 7\n");
+            "-- trelm output.  Thu Jan  1 00:00:00 1970\nwhen \"00\" =>  data <= \"00000111\";  -- "
+            "0 = 7\n");
 }
 
 }  // namespace
@@ -207,8 +208,7 @@ TEST(EmitRomTable, LongImageMatchesPlainFormatting) {
       }
       emitted e = emit(image_path());
       EXPECT_EQ(e.result, 0);
-      EXPECT_TRUE(e.text == expected)
-          << data_bits << " bits, big-endian " << big_endian;
+      EXPECT_TRUE(e.text == expected) << data_bits << " bits, big-endian " << big_endian;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "common/message.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -10,8 +11,9 @@ constexpr const char* STAGING_PREFIX = ".trelm-new-";
 constexpr const char* KEPT_COPY_PREFIX = ".trelm-old-";
 constexpr int QUIET_WAIT_MS = 1000;  // a lock held longer is said, once
 
+// The reason is the errno of the open that failed.
 int report_opening(const char* path) {
-  return report_line("Error opening '%s'.", shown_name(path).text);
+  return report_open_failure(path, errno, "Error opening '%s'.", shown_name(path).text);
 }
 
 int report_copy_failure(copy_result result, const char* output_path) {
@@ -21,11 +23,11 @@ int report_copy_failure(copy_result result, const char* output_path) {
     case copy_result::open_failed:
       return report_opening(output_path);
     case copy_result::read_failed:
-      return report_error("Can't read temp file.");
+      return report_error(ABOUT_PROGRAM, "Can't read temp file.");
     case copy_result::write_failed:
       break;
   }
-  return report_error("Can't write '%s'.", shown_name(output_path).text);
+  return report_error(about_file(output_path), "Can't write '%s'.", shown_name(output_path).text);
 }
 
 // Opens `path` for a rewrite and locks it, waiting as long as another
@@ -76,12 +78,14 @@ int rewrite_in_place(staged_output& stage, const char* output_path, const path_f
   hold_interrupts();
   int status = 0;
   if (facts.kind == path_kind::regular && !keep_old_text(stage.target, stage.lock, kept)) {
-    status = report_error("Can't keep a copy of '%s' to rewrite it.", shown_name(output_path).text);
+    status = report_error(about_file(output_path), "Can't keep a copy of '%s' to rewrite it.",
+                          shown_name(output_path).text);
   } else {
     copy_result result = rewrite_locked(stage.lock, stage.staging);
     if (result != copy_result::done && kept.entry >= 0 &&
         rewrite_locked(stage.lock, kept) != copy_result::done) {
       status = report_error(
+          about_file(output_path),
           "Can't write '%s', and its previous text could not be put back; it is kept in '%s'.",
           shown_name(output_path).text, shown_name(kept.path).text);
       keep_temp_file(kept);  // left for the user
@@ -90,7 +94,8 @@ int rewrite_in_place(staged_output& stage, const char* output_path, const path_f
     }
   }
   if (!release_lock(stage) && status == 0)
-    status = report_error("Can't write '%s'.", shown_name(output_path).text);
+    status =
+        report_error(about_file(output_path), "Can't write '%s'.", shown_name(output_path).text);
   remove_temp_file(kept);
   release_interrupts();
   return status;
@@ -110,7 +115,8 @@ int replace_file(staged_output& stage, const char* output_path) {
     case attributes_result::owner_refused:
       return rewrite_in_place(stage, output_path, facts);
     case attributes_result::failed:
-      return report_error("Can't replace '%s'.", shown_name(output_path).text);
+      return report_error(about_file(output_path), "Can't replace '%s'.",
+                          shown_name(output_path).text);
   }
   switch (rename_over(stage.staging.path, stage.target)) {
     case rename_result::done:
@@ -121,14 +127,17 @@ int replace_file(staged_output& stage, const char* output_path) {
     case rename_result::failed:
       break;
   }
-  return report_error("Can't replace '%s'.", shown_name(output_path).text);
+  return report_error(about_file(output_path), "Can't replace '%s'.", shown_name(output_path).text);
 }
 
 int deliver(staged_output& stage, const char* output_path) {
   const path_facts& facts = stage.start_facts;
   switch (facts.kind) {
     case path_kind::descriptor:
-      if (facts.descriptor < 0) return report_opening(output_path);
+      if (facts.descriptor < 0) {
+        errno = EBADF;
+        return report_opening(output_path);
+      }
       return report_copy_failure(copy_temp_file_to_descriptor(stage.staging, facts.descriptor),
                                  output_path);
     case path_kind::other:
@@ -177,15 +186,16 @@ int open_staged_output(staged_output& stage) {
     return 0;
   stage.place = staging_place::temporary_folder;
   if (create_temp_file_in_temp_folder(STAGING_PREFIX, true, stage.staging)) return 0;
-  return report_line("Error opening temp file.");
+  return report_temporary_file_failure(errno);
 }
 
 int commit_staged_output(staged_output& stage, const char* output_path) {
   int result;
   if (!flush_temp_file(stage.staging))
     result = stage.place == staging_place::beside_output
-                 ? report_error("Can't write '%s'.", shown_name(output_path).text)
-                 : report_error("Can't write temp file.");
+                 ? report_error(about_file(output_path), "Can't write '%s'.",
+                                shown_name(output_path).text)
+                 : report_error(ABOUT_PROGRAM, "Can't write temp file.");
   else
     result = deliver(stage, output_path);
   remove_temp_file(stage.staging);

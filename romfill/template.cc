@@ -49,12 +49,13 @@ int decimal_value(std::string_view word, bool* more) {
   return value;
 }
 
-int report_missing_value(const char* directive, int line_number) {
-  return report_error("%s without a value in line %d.", directive, line_number);
+int report_missing_value(const char* template_path, const char* directive, int line_number) {
+  return report_error(about_file(template_path, line_number), "%s without a value in line %d.",
+                      directive, line_number);
 }
 
 int report_write_failure(const char* output_path) {
-  return report_error("Can't write '%s'.", shown_name(output_path).text);
+  return report_error(about_file(output_path), "Can't write '%s'.", shown_name(output_path).text);
 }
 
 constexpr const char* DIRECTIVES[] = {"--addrbits",   "--databits",      "--varname",
@@ -167,7 +168,8 @@ struct template_pass {
 };
 
 int report_bare_carriage_returns(const template_pass& pass) {
-  return report_error("'%s' has line ends of bare CRs; save it with LF or CR LF line ends.",
+  return report_error(about_file(pass.template_path),
+                      "'%s' has line ends of bare CRs; save it with LF or CR LF line ends.",
                       shown_name(pass.template_path).text);
 }
 
@@ -183,7 +185,8 @@ int check_bytes(template_pass& pass, const char* bytes, std::size_t length) {
     }
   }
   if (zero == nullptr) return 0;
-  return report_error("line %d: '%s' holds a zero byte; it is no text template.", pass.line_number,
+  return report_error(about_file(pass.template_path),
+                      "line %d: '%s' holds a zero byte; it is no text template.", pass.line_number,
                       shown_name(pass.template_path).text);
 }
 
@@ -279,13 +282,16 @@ void note_misspelling(template_pass& pass, std::string_view word, const char* di
 // A start in an open region: its end is missing, and the designer's lines
 // between the two regions would be lost.
 int report_start_inside_region(const template_pass& pass) {
+  const message_place place = about_file(pass.template_path, pass.line_number);
   if (pass.misspelt_end_line != 0)
     return report_error(
+        place,
         "--start_of_rom in line %d is inside the region opened in line %d (its --end_of_rom is "
         "missing) (line %d has '%s').",
         pass.line_number, pass.region_line, pass.misspelt_end_line,
         shown_name(pass.misspelt_end).text);
   return report_error(
+      place,
       "--start_of_rom in line %d is inside the region opened in line %d (its --end_of_rom is "
       "missing).",
       pass.line_number, pass.region_line);
@@ -318,7 +324,9 @@ int start_region(template_pass& pass) {
   while (is_white(pass.line.head[length])) ++length;
   std::memcpy(indentation, pass.line.head, length);
   indentation[length] = '\0';
-  if (emit_rom_table(pass.input.image, pass.settings, pass.out, indentation) != 0) return 1;
+  if (emit_rom_table(pass.input.image, pass.settings,
+                     about_file(pass.template_path, pass.line_number), pass.out, indentation) != 0)
+    return 1;
   note_partial_word(pass);
   return 0;
 }
@@ -328,16 +336,18 @@ int apply_value_directive(template_pass& pass, std::string_view directive, const
   rom_settings& settings = pass.settings;
   std::string_view value = next_word(rest);
   if (is_keyword(directive, "--varname")) {
-    if (value.empty()) return report_missing_value("--varname", pass.line_number);
+    if (value.empty())
+      return report_missing_value(pass.template_path, "--varname", pass.line_number);
     if (value.size() >= SIGNAL_NAME_SIZE)
-      return report_error("signal name longer than %d characters in line %d.", SIGNAL_NAME_SIZE - 1,
+      return report_error(about_file(pass.template_path, pass.line_number),
+                          "signal name longer than %d characters in line %d.", SIGNAL_NAME_SIZE - 1,
                           pass.line_number);
     value.copy(settings.signal_name, value.size());
     settings.signal_name[value.size()] = '\0';
     return 0;
   }
   const char* name = is_keyword(directive, "--addrbits") ? "--addrbits" : "--databits";
-  if (value.empty()) return report_missing_value(name, pass.line_number);
+  if (value.empty()) return report_missing_value(pass.template_path, name, pass.line_number);
   bool more;
   int bits = decimal_value(value, &more);
   (name[2] == 'a' ? settings.address_bits : settings.data_bits) = bits;
@@ -406,7 +416,7 @@ int take_line_start(template_pass& pass, const line_read& read) {
   pass.line.long_line = read.more || text > LOOKED_AT;
   pass.line.written = false;
   if (pass.line_number == 1 && is_utf16(pass.line.start, text))
-    return report_error("'%s' is UTF-16 text; save it as UTF-8.",
+    return report_error(about_file(pass.template_path), "'%s' is UTF-16 text; save it as UTF-8.",
                         shown_name(pass.template_path).text);
   if (check_bytes(pass, pass.line.start, pass.line.length) != 0) return 1;
   if (!read.more && end_line(pass, read.ended) != 0) return 1;
@@ -432,9 +442,11 @@ int process_line(template_pass& pass, const line_read& read) {
 int report_open_region(const template_pass& pass) {
   if (pass.misspelt_end_line != 0)
     return report_error(
+        about_file(pass.template_path, pass.region_line),
         "--start_of_rom in line %d has no --end_of_rom after it (line %d has '%s').",
         pass.region_line, pass.misspelt_end_line, shown_name(pass.misspelt_end).text);
-  return report_error("--start_of_rom in line %d has no --end_of_rom after it.", pass.region_line);
+  return report_error(about_file(pass.template_path, pass.region_line),
+                      "--start_of_rom in line %d has no --end_of_rom after it.", pass.region_line);
 }
 
 }  // namespace
@@ -469,21 +481,24 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
 int check_something_to_fill(const template_input& input, const char* template_path) {
   if (input.has_region) return 0;
   if (input.misspelt_start_line != 0)
-    return report_error("'%s' has no --start_of_rom line; nothing to fill (line %d has '%s').",
+    return report_error(about_file(template_path),
+                        "'%s' has no --start_of_rom line; nothing to fill (line %d has '%s').",
                         shown_name(template_path).text, input.misspelt_start_line,
                         shown_name(input.misspelt_start).text);
-  return report_error("'%s' has no --start_of_rom line; nothing to fill.",
+  return report_error(about_file(template_path),
+                      "'%s' has no --start_of_rom line; nothing to fill.",
                       shown_name(template_path).text);
 }
 
 void write_template_warnings(const template_input& input, const char* rom_path,
                              const char* template_path, const char* output_path) {
   for (int i = 0; i < input.warning_count; ++i)
-    report_warning(output_path, "%s", input.warnings[i].text);
+    report_warning(output_path, about_file(template_path), "%s", input.warnings[i].text);
   if (input.image_empty)
-    report_warning(output_path, "'%s' is empty; the region holds no table.",
+    report_warning(output_path, about_file(rom_path), "'%s' is empty; the region holds no table.",
                    shown_name(rom_path).text);
   if (!input.has_region)
-    report_warning(output_path, "'%s' has no --start_of_rom line; it was copied without a table.",
+    report_warning(output_path, about_file(template_path),
+                   "'%s' has no --start_of_rom line; it was copied without a table.",
                    shown_name(template_path).text);
 }

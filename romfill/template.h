@@ -3,11 +3,10 @@
 #pragma once
 
 #include "common/line_reader.h"
+#include "common/message.h"
 #include "romfill/rom_table.h"
 
 #include <cstdio>
-
-#include "common/message.h"
 
 // A warning of a fill, kept until the filled text is in place: a line whose
 // first word looks like a directive but is none, a width read from a word
@@ -15,7 +14,7 @@
 // that ends in a partial word.
 constexpr int WARNINGS_MAX = 100;  // kept for a run; later ones are not shown
 struct template_warning {
-  bool after_last_region;  // a directive that a later region would make count
+  bool after_last_region;   // a directive that a later region would make count
   char text[MESSAGE_SIZE];  // without "Warning:  "
 };
 
@@ -31,7 +30,7 @@ struct template_input {
   bool image_empty;  // a region was filled from an empty image
   int warning_count;
   template_warning warnings[WARNINGS_MAX];  // in line order
-  int misspelt_start_line;  // the first line that resembles --start_of_rom, or 0
+  int misspelt_start_line;                  // the first line that resembles --start_of_rom, or 0
   char misspelt_start[TEMPLATE_LINE_SIZE];  // its first word
 };
 

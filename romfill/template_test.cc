@@ -237,21 +237,21 @@ TEST(FillTemplate, WarningsForMisspeltDirectives) {
     std::string in, warnings;
   } cases[] = {
       {"--start-of-rom\n--addrbits=9\n  --databits:16 x\n--Big_Endian\n--END-of-rom\n",
-       "Warning:  line 1: '--start-of-rom' is not a directive; did you mean --start_of_rom?\n"
-       "Warning:  line 2: '--addrbits=9' is not a directive; did you mean --addrbits?\n"
-       "Warning:  line 3: '--databits:16' is not a directive; did you mean --databits?\n"
-       "Warning:  line 4: '--Big_Endian' is not a directive; did you mean --big-endian?\n"
-       "Warning:  line 5: '--END-of-rom' is not a directive; did you mean --end_of_rom?\n"
-       "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n"},
+       "t.vhd:1: warning: '--start-of-rom' is not a directive; did you mean --start_of_rom?\n"
+       "t.vhd:2: warning: '--addrbits=9' is not a directive; did you mean --addrbits?\n"
+       "t.vhd:3: warning: '--databits:16' is not a directive; did you mean --databits?\n"
+       "t.vhd:4: warning: '--Big_Endian' is not a directive; did you mean --big-endian?\n"
+       "t.vhd:5: warning: '--END-of-rom' is not a directive; did you mean --end_of_rom?\n"
+       "t.vhd: warning: 't.vhd' has no --start_of_rom line; it was copied without a table.\n"},
       // Lines inside a region count too; true directives and comments do not.
       {"--databits 16\n--start_of_rom\n--varname=q\n--end_of_rom\n-- start_of_rom\n"
        "--start_of_romx\n",
-       "Warning:  line 3: '--varname=q' is not a directive; did you mean --varname?\n"
-       "Warning:  line 6: '--start_of_romx' is not a directive; did you mean --start_of_rom?\n"},
+       "t.vhd:3: warning: '--varname=q' is not a directive; did you mean --varname?\n"
+       "t.vhd:6: warning: '--start_of_romx' is not a directive; did you mean --start_of_rom?\n"},
       {"--databits 16\n--Start_Of_Rom\n--END_OF_ROM\n", ""},
       // A misspelt end followed by the real one: the region ends there.
       {"--databits 16\n--start_of_rom\n--end-of-rom\n--end_of_rom\n",
-       "Warning:  line 3: '--end-of-rom' is not a directive; did you mean --end_of_rom?\n"},
+       "t.vhd:3: warning: '--end-of-rom' is not a directive; did you mean --end_of_rom?\n"},
   };
   for (const Case& c : cases) {
     filled f = fill(c.in);
@@ -300,10 +300,11 @@ TEST(FillTemplate, NearMissDirectives) {
     if (c.hint != nullptr) {
       std::string word(c.line);
       word = word.substr(0, word.find(' '));
-      expected = "Warning:  line 1: '" + word + "' is not a directive; did you mean " + c.hint +
-                 "?\n";
+      expected =
+          "t.vhd:1: warning: '" + word + "' is not a directive; did you mean " + c.hint + "?\n";
     }
-    expected += "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n";
+    expected +=
+        "t.vhd: warning: 't.vhd' has no --start_of_rom line; it was copied without a table.\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.line;
   }
 }
@@ -321,15 +322,15 @@ TEST(FillTemplate, WarningsOfSettingsAndImages) {
   write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
                           "o.vhd");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Warning:  line 1: --addrbits \"9.5\" is read as 9.\n"
-            "Warning:  line 2: --databits \"16bits\" is read as 16.\n"
-            "Warning:  line 3: '" +
+            "t.vhd:1: warning: --addrbits \"9.5\" is read as 9.\n"
+            "t.vhd:2: warning: --databits \"16bits\" is read as 16.\n"
+            "t.vhd:3: warning: '" +
                 image +
                 "' has 3 bytes, not a whole number of 2-byte words; the last word is padded "
                 "with zeros.\n"
-                "Warning:  line 9: --big-endian after the last region changes nothing.\n"
-                "Warning:  line 10: --addrbits after the last region changes nothing.\n"
-                "Warning:  line 11: --addrbits after the last region changes nothing.\n");
+                "t.vhd:9: warning: --big-endian after the last region changes nothing.\n"
+                "t.vhd:10: warning: --addrbits after the last region changes nothing.\n"
+                "t.vhd:11: warning: --addrbits after the last region changes nothing.\n");
   ASSERT_EQ(
       fill("--databits 8\n--start_of_rom\n--end_of_rom\n--start_of_rom\n--end_of_rom\n", "\x01")
           .result,
@@ -343,7 +344,7 @@ TEST(FillTemplate, WarningsOfSettingsAndImages) {
   write_template_warnings(last_input(), scratch_path("template_test.bin").c_str(), "t.vhd",
                           "o.vhd");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Warning:  '" + image + "' is empty; the region holds no table.\n");
+            image + ": warning: '" + image + "' is empty; the region holds no table.\n");
 }
 
 // The list keeps the first WARNINGS_MAX of them; later ones are not shown.
@@ -352,8 +353,8 @@ TEST(FillTemplate, AtMostAHundredMisspellingsAreKept) {
   for (int line = 1; line <= WARNINGS_MAX + 1; ++line) {
     text += "--databits=" + std::to_string(line) + "\n";
     if (line <= WARNINGS_MAX)
-      warnings += "Warning:  line " + std::to_string(line) +
-                  ": '--databits=" + std::to_string(line) +
+      warnings += "t.vhd:" + std::to_string(line) +
+                  ": warning: '--databits=" + std::to_string(line) +
                   "' is not a directive; did you mean --databits?\n";
   }
   ASSERT_EQ(fill(text).result, 0);
@@ -362,7 +363,8 @@ TEST(FillTemplate, AtMostAHundredMisspellingsAreKept) {
                           "o.vhd");
   EXPECT_EQ(
       testing::internal::GetCapturedStderr(),
-      warnings + "Warning:  't.vhd' has no --start_of_rom line; it was copied without a table.\n");
+      warnings +
+          "t.vhd: warning: 't.vhd' has no --start_of_rom line; it was copied without a table.\n");
 }
 
 }  // namespace

@@ -67,10 +67,13 @@ run_tool() {
   (cd "$scratch" && "$@") > "$prefix.stdout" 2> "$prefix.stderr" || status=$?
 }
 
-# expect_failure NAME OUT_PREFIX [EXACT_LINE]: the last run_tool ended with
-# exit status 1 and printed one line on standard output (EXACT_LINE when
-# given, else any line that starts with "Error"), and the same line on
-# standard error.
+# DIAGNOSTIC: the form of a failure or warning on standard error.
+DIAGNOSTIC='^[^:]+(:[0-9]+)?: (error|warning): '
+
+# expect_failure NAME OUT_PREFIX [EXACT_LINE [EXACT_DIAGNOSTIC]]: the last
+# run_tool ended with exit status 1 and printed one line on standard output
+# (EXACT_LINE when given, else any line that starts with "Error"), and on
+# standard error the failure as a diagnostic (EXACT_DIAGNOSTIC when given).
 expect_failure() {
   local name=$1 prefix=$2
   [ "$status" = 1 ] || fail "$name: exit status $status, expected 1"
@@ -82,8 +85,12 @@ expect_failure() {
   else
     grep -q '^Error' "$prefix.stdout" || fail "$name: printed '$(cat "$prefix.stdout")', expected an error line"
   fi
-  cmp -s "$prefix.stdout" "$prefix.stderr" ||
-    fail "$name: standard error is not the message: $(head -c 300 "$prefix.stderr")"
+  lines=$(wc -l < "$prefix.stderr")
+  [ "$lines" = 1 ] && grep -Eq "$DIAGNOSTIC" "$prefix.stderr" ||
+    fail "$name: standard error is no one diagnostic: $(head -c 300 "$prefix.stderr")"
+  if [ $# -ge 4 ]; then
+    [ "$(cat "$prefix.stderr")" = "$4" ] || fail "$name: said '$(cat "$prefix.stderr")', expected '$4'"
+  fi
 }
 
 # same_file NAME EXPECTED ACTUAL: byte for byte.

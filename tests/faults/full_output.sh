@@ -9,7 +9,7 @@ table=$(realpath "$3")
 cd "$scratch"
 [ -w /dev/full ] || { echo "FAIL: /dev/full is missing"; exit 1; }
 printf '\xA9\x00\x00\x00' > exec.log
-expected='Error:  cannot write standard output (No space left on device).'
+expected=': error: cannot write standard output (No space left on device).'
 
 for tool in kelbro vistal; do
   input=$table
@@ -17,6 +17,8 @@ for tool in kelbro vistal; do
   status=0
   "${!tool}" "$input" > /dev/full 2> $tool.stderr || status=$?
   [ "$status" = 1 ] || fail "$tool: exit status $status, expected 1"
-  [ "$(cat $tool.stderr)" = "$expected" ] || fail "$tool: standard error: $(head -c 300 $tool.stderr)"
+  program=kelbro_verilog
+  [ $tool = vistal ] && program=vistal
+  [ "$(cat $tool.stderr)" = "$program$expected" ] || fail "$tool: standard error: $(head -c 300 $tool.stderr)"
 done
 finish

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # options.sh KELBRO_VERILOG TRELM VISTAL CMAKELISTS: --help and --version as
-# the only argument print the usage text or "<program> <version>" (the
+# the only argument print the options or "<program> <version>" (the
 # version of CMakeLists.txt) on standard output and exit 0; a file named
-# --help is given as ./--help. KIT_RUN_PREFIX, when set, is put before the
+# --help is given as ./--help. An option without its file, or without an
+# input after it, is a usage failure. KIT_RUN_PREFIX, when set, is put before the
 # programs (for example "wine").
 source "$(dirname "$0")/../lib.sh"
 kelbro=$(realpath "$1")
@@ -14,9 +15,14 @@ cd "$scratch"
 run_plain() { run "$@" | tr -d '\r'; }
 
 declare -A usage=(
-  [kelbro]=$'Usage:\n   kelbro <infile>'
+  [kelbro]=$'Usage:\n   kelbro [--codes FILE] [--notice FILE] <infile>
+  --codes FILE    also write the codes of every field\'s values to FILE
+                  (.vh, .svh, .v: Verilog localparams; .vhd, .vhdl: a VHDL
+                  package); the codes FILE lists stay from run to run
+  --notice FILE   FILE\'s lines in place of the notice at the top'
   [trelm]=$'Usage:\n    trelm  <rom file> <vhdl template>  [<vhdl output>]'
-  [vistal]='Usage:  vistal <filename>'
+  [vistal]=$'Usage:  vistal [--csv] <filename>
+  --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent'
 )
 declare -A name=([kelbro]=kelbro_verilog [trelm]=trelm [vistal]=vistal)
 for tool in kelbro trelm vistal; do
@@ -45,4 +51,26 @@ rm ./--version
 printf -- '--start_of_rom\n--end_of_rom\n' > t.vhd
 out=$(run_plain "$trelm" --version t.vhd o.vhd 2> /dev/null)
 [ "$out" = "Error:  Can't open '--version'." ] || fail "trelm --version t.vhd o.vhd: printed '$out'"
+
+# Options come before the input, each once, each with its file.
+kelbro_usage=$'Usage:\n   kelbro <infile>'
+while IFS='|' read -r tool args; do
+  read -ra argv <<< "$args"
+  run_tool usage "${!tool}" "${argv[@]}"
+  [ "$status" = 1 ] && [ "$(tr -d '\r' < usage.stdout)" = "$([ $tool = kelbro ] && echo "$kelbro_usage" || echo 'Usage:  vistal <filename>')" ] ||
+    fail "$tool $args: status $status, printed '$(cat usage.stdout)', expected the usage text"
+done << EOF_ROWS
+kelbro|--codes
+kelbro|--codes codes.vh
+kelbro|--notice notice.txt
+kelbro|--codes a.vh --codes b.vh --help.csv
+kelbro|--notice n.txt --codes a.vh --notice n.txt --help.csv
+kelbro|--help.csv --codes a.vh
+kelbro|--help.csv --help.csv
+vistal|--csv
+vistal|--csv a.log b.log
+vistal|a.log --csv
+EOF_ROWS
+run_tool csv_name "$vistal" --csvx
+expect_failure "vistal --csvx" csv_name "Error opening --csvx."
 finish

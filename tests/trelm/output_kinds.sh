@@ -63,7 +63,7 @@ done
 # failure's own message), also after the usage text; a run that prints
 # nothing is not affected.
 printf 'old\n' > full_out.vhd
-cannot_write='Error:  cannot write standard output (No space left on device).'
+cannot_write='trelm: error: cannot write standard output (No space left on device).'
 # name | expected status | arguments
 while IFS='|' read -r name expected args; do
   read -ra argv <<< "$args"
@@ -72,7 +72,8 @@ while IFS='|' read -r name expected args; do
   [ "$status" = "$expected" ] || fail "full stdout, $name: exit status $status, expected $expected"
   expected_stderr=""
   [ "$expected" = 1 ] && expected_stderr=$cannot_write
-  [ "$name" = "error message" ] && expected_stderr="Error:  Can't open 'missing.bin'."$'\n'$cannot_write
+  [ "$name" = "error message" ] &&
+    expected_stderr="missing.bin: error: cannot open (No such file or directory)"$'\n'$cannot_write
   [ "$(cat full.stderr)" = "$expected_stderr" ] ||
     fail "full stdout, $name: standard error: $(head -c 300 full.stderr)"
 done << EOF_ROWS
@@ -358,7 +359,8 @@ for _ in $(seq 100); do [ -n "$(find moved -name '.trelm-new-*')" ] && break; sl
 mv moved moved_away
 exec 3>&-
 wait
-[ "$(cat moved.status)" = 1 ] && [ "$(cat moved.stdout)" = "Error:  Can't replace 'moved/out.vhd'." ] ||
+[ "$(cat moved.status)" = 1 ] &&
+  [ "$(cat moved.stdout)" = "moved/out.vhd: error: Can't replace 'moved/out.vhd'." ] ||
   fail "renamed folder: status $(cat moved.status), printed '$(cat moved.stdout)'"
 [ "$(cat moved_away/out.vhd)" = old ] || fail "renamed folder: the output changed"
 no_trelm_files_left "renamed folder"

@@ -1,0 +1,72 @@
+// The codes file (--codes FILE): every field's values with their codes, for
+// a datapath to include, as Verilog localparams (.vh, .svh, .v) or as a
+// VHDL package of constants (.vhd, .vhdl). Once written, it pins the codes:
+// the next run reads it first, and every value it lists keeps its code.
+#pragma once
+
+#include "microcode/catalogue.h"
+#include "microcode/table.h"
+
+#include <cstddef>
+
+enum class codes_language { verilog, vhdl };
+
+// A file lists at most this many codes: MAXCELLS for each of MAXFIELDS
+// fields. A constant's name (FIELD_MC_VALUE) has at most CONSTANT_SIZE - 1
+// characters.
+constexpr int PINS_MAX = MAXFIELDS * MAXCELLS;
+constexpr std::size_t CONSTANT_SIZE = 1024;
+constexpr std::size_t CODES_LINE_SIZE = 2048;
+
+// One code line of the file: its constant, its code and its line, and,
+// once the table's fields are known, which field and value it names.
+struct pinned_code {
+  char constant[CONSTANT_SIZE];
+  int code;
+  int line;
+  int field;             // -1 until the fields are known
+  std::size_t value_at;  // where the value starts in `constant`
+};
+
+// The whole text of a codes file, written into memory before it is
+// compared with the file and, when it differs, put in its place.
+constexpr std::size_t CODES_TEXT_SIZE = PINS_MAX * (CONSTANT_SIZE + 96) + 4096;
+
+struct code_pins {
+  const char* path;  // as the user named it
+  codes_language language;
+  char package[CONSTANT_SIZE];  // VHDL: the base of the file's name
+  bool existed;                 // the file was there and was read
+  int count;
+  pinned_code pins[PINS_MAX];
+  line_reader reader;
+  char line[CODES_LINE_SIZE];
+  char text[CODES_TEXT_SIZE];
+  std::size_t text_length;
+};
+
+// Takes the language from the file's name and, when the file exists,
+// reads its codes. Returns 0, or 1 after the message of a name that gives
+// no language or no package, or of a line that is no code line of the
+// program.
+int read_codes(const char* path, code_pins& pins);
+
+// Splits every code's constant into the table's field and value. Returns
+// 0, or 1 after the message of a constant that names no field.
+int place_pins(const microcode_table& table, int field_count, code_pins& pins);
+
+// The checks of a catalogue whose codes go into the file: every constant a
+// name of the file's language, and no two constants of one name.
+int check_constants(const microcode_table& table, const field_catalogue& catalogue,
+                    const code_pins& pins);
+
+// Writes the file's new text into `pins.text`, and puts it in place of the
+// file when it differs from the file's text: staged beside it and renamed
+// over it. Returns 0, or 1 after the message of a failure; the file is then
+// as it was.
+int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins);
+
+// Warns of the values that the file did not list (they took the lowest
+// free code) and of those it lists that the table no longer uses.
+void warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
+                      const code_pins& pins);
