@@ -4,8 +4,9 @@
 # Every field of mc_rom must read back, at all 2048 addresses, what
 # reference.awk derives from the table.
 # Without a flow: Icarus Verilog simulates the generated file; Yosys must
-# elaborate mc_rom; Verilator's lint may report nothing but WIDTH (every
-# parameter is 8 bits wide whatever the width of its field) and, when the
+# elaborate mc_rom; Verilator's lint with -Wall -Wno-WIDTH -Wno-DECLFILENAME
+# (every parameter is 8 bits wide whatever the width of its field; the
+# modules are not named after the file) may report nothing but, when the
 # table sets a field twice at one address ("overlaps"), CASEOVERLAP.
 # With a flow: Yosys synthesizes mc_rom (`synth`, or `synth_ice40` for
 # iCE40 cells) and the netlist is simulated (the iCE40 one with Yosys's
@@ -17,12 +18,12 @@ source "$here/../../lib.sh"
 program=$1
 table=$2
 shift 2
-expected_lint='^%Warning-WIDTH'
+expected_lint='^$'
 flow=""
 planted=false
 for option in "$@"; do
   case $option in
-    overlaps) expected_lint='^%Warning-\(WIDTH\|CASEOVERLAP\)' ;;
+    overlaps) expected_lint='^%Warning-CASEOVERLAP' ;;
     generic) flow=generic; synth="synth -top mc_rom"; models=() ;;
     ice40) flow=ice40; synth="synth_ice40 -top mc_rom"; models=("$(yosys-config --datdir)/ice40/cells_sim.v") ;;
     planted) planted=true ;;
@@ -55,7 +56,7 @@ if [ -z "$flow" ]; then
   yosys -q -p "read_verilog $work/mc_rom.v; hierarchy -check -top mc_rom; proc" \
     > "$work/yosys.log" 2>&1 || { cat "$work/yosys.log"; die "yosys did not elaborate mc_rom"; }
   grep -i 'warning\|error' "$work/yosys.log" && die "yosys reported problems"
-  (cd "$work" && verilator --lint-only -Wall -Wno-DECLFILENAME --top-module mc_rom mc_rom.v) \
+  (cd "$work" && verilator --lint-only -Wall -Wno-WIDTH -Wno-DECLFILENAME --top-module mc_rom mc_rom.v) \
     > "$work/lint.log" 2>&1
   grep '^%Warning' "$work/lint.log" | grep -v "$expected_lint" && die "verilator reported more than expected"
   grep '^%Error' "$work/lint.log" | grep -v 'Exiting due to [0-9]* warning' && die "verilator reported errors"
