@@ -34,12 +34,30 @@ bool write_all(HANDLE file, const char* bytes, DWORD length) {
 
 // Opens `path` for writing, created if it is missing. Every open of the
 // program's files shares deletion, which the clean-up list's handles hold.
+// The errno of the last Win32 error, for the reason of a message.
+void set_errno_from_last_error() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      errno = EACCES;
+      break;
+    default:
+      errno = EIO;
+  }
+}
+
 HANDLE open_for_writing(const char* path) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
     file = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
+  if (file == INVALID_HANDLE_VALUE) set_errno_from_last_error();
   return file;
 }
 
@@ -144,17 +162,17 @@ std::FILE* reading_stream(HANDLE file) {
   HANDLE process = GetCurrentProcess(), copy;
   if (!DuplicateHandle(process, file, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
     return nullptr;
-  int fd = rewind_handle(copy) ? _open_osfhandle(reinterpret_cast<intptr_t>(copy),
-                                                 _O_BINARY | _O_RDONLY)
-                               : -1;
+  int fd = rewind_handle(copy)
+               ? _open_osfhandle(reinterpret_cast<intptr_t>(copy), _O_BINARY | _O_RDONLY)
+               : -1;
   std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, "rb");
   if (stream == nullptr) fd < 0 ? CloseHandle(copy) : _close(fd);
   return stream;
 }
 
 bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
 }
 
 // What the file at `path` is, for comparing files; false when it cannot be
@@ -330,10 +348,11 @@ bool open_for_rewrite(const char* path, bool create, locked_file& file) {
   // Reading serves a template that is also the output, and the kept copy
   // of the old text; a file that only allows writing is still rewritten.
   for (DWORD access : {GENERIC_READ | GENERIC_WRITE, DWORD(GENERIC_WRITE), DWORD(GENERIC_READ)}) {
-    handle = CreateFileA(path, access, SHARE_ALL, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+    handle =
+        CreateFileA(path, access, SHARE_ALL, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
   }
+  if (handle == INVALID_HANDLE_VALUE) set_errno_from_last_error();
   file.handle = reinterpret_cast<std::intptr_t>(handle);
   return handle != INVALID_HANDLE_VALUE;
 }

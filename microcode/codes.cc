@@ -424,16 +424,27 @@ void render_codes(const microcode_table& table, const field_catalogue& catalogue
   if (pins.language == codes_language::vhdl) append(pins, "\nend package %s;\n", pins.package);
 }
 
-// Whether the file at `path` holds exactly the new text.
-bool holds_text(const char* path, const code_pins& pins) {
+// Whether the file holds the new text line for line, its line ends LF or
+// CR LF (as a text file is written on Windows).
+bool holds_text(std::FILE* file, code_pins& pins) {
+  start_reading(pins.reader, file);
+  std::string_view text(pins.text, pins.text_length);
+  for (;;) {
+    line_read read = read_line(pins.reader, pins.line, CODES_LINE_SIZE, line_ends::line_feed);
+    if (read.length == 0 && !read.ended) return text.empty() && !std::ferror(file);
+    if (read.length > 0 && pins.line[read.length - 1] == '\r') --read.length;
+    const std::size_t line_end = text.find('\n');
+    if (read.more || !read.ended || line_end == std::string_view::npos ||
+        text.substr(0, line_end) != std::string_view(pins.line, read.length))
+      return false;
+    text.remove_prefix(line_end + 1);
+  }
+}
+
+bool file_holds_text(const char* path, code_pins& pins) {
   std::FILE* file = open_for_reading(path);
   if (file == nullptr) return false;
-  char block[1 << 16];
-  std::size_t at = 0;
-  bool same = true;
-  for (std::size_t got; same && (got = std::fread(block, 1, sizeof block, file)) > 0; at += got)
-    same = at + got <= pins.text_length && std::memcmp(block, pins.text + at, got) == 0;
-  same = same && !std::ferror(file) && at == pins.text_length;
+  const bool same = holds_text(file, pins);
   std::fclose(file);
   return same;
 }
@@ -443,7 +454,7 @@ int replace_codes_file(code_pins& pins) {
   if (!resolve_links(pins.path, target))
     return report_error(about_file(pins.path), "Can't replace '%s'.", shown_name(pins.path).text);
   temp_file staged = {nullptr, -1, ""};
-  if (!create_temp_file_beside(target, STAGING_PREFIX, false, staged))
+  if (!create_temp_file_beside(target, STAGING_PREFIX, true, staged))
     return report_temporary_file_failure(errno);
   std::fwrite(pins.text, 1, pins.text_length, staged.stream);
   int result = 0;
@@ -512,7 +523,7 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
   render_codes(table, catalogue, pins);
-  if (pins.existed && holds_text(pins.path, pins)) return 0;  // no new time stamp for make
+  if (pins.existed && file_holds_text(pins.path, pins)) return 0;  // no new time stamp for make
   return replace_codes_file(pins);
 }
 

@@ -16,7 +16,7 @@ enum class codes_language { verilog, vhdl };
 // characters.
 constexpr int PINS_MAX = MAXFIELDS * MAXCELLS;
 constexpr std::size_t CONSTANT_SIZE = 1024;
-constexpr std::size_t CODES_LINE_SIZE = 2048;
+constexpr std::size_t CODES_LINE_SIZE = 8192;  // a heading that names a table of PATH_SIZE
 
 // One code line of the file: its constant, its code and its line, and,
 // once the table's fields are known, which field and value it names.

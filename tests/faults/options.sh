@@ -56,7 +56,7 @@ out=$(run_plain "$trelm" --version t.vhd o.vhd 2> /dev/null)
 kelbro_usage=$'Usage:\n   kelbro <infile>'
 while IFS='|' read -r tool args; do
   read -ra argv <<< "$args"
-  run_tool usage "${!tool}" "${argv[@]}"
+  run_tool usage run "${!tool}" "${argv[@]}"
   [ "$status" = 1 ] && [ "$(tr -d '\r' < usage.stdout)" = "$([ $tool = kelbro ] && echo "$kelbro_usage" || echo 'Usage:  vistal <filename>')" ] ||
     fail "$tool $args: status $status, printed '$(cat usage.stdout)', expected the usage text"
 done << EOF_ROWS
@@ -71,6 +71,6 @@ vistal|--csv
 vistal|--csv a.log b.log
 vistal|a.log --csv
 EOF_ROWS
-run_tool csv_name "$vistal" --csvx
-expect_failure "vistal --csvx" csv_name "Error opening --csvx."
+out=$(run_plain "$vistal" --csvx 2> /dev/null)
+[ "$out" = "Error opening --csvx." ] || fail "vistal --csvx: printed '$out'"
 finish

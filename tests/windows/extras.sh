@@ -22,25 +22,28 @@ elif ! cmp -s mc_rom.v "$repo/examples/microcode/mc_rom.v"; then
 fi
 [ -s stderr ] && fail "kelbro_verilog.exe wrote on standard error: $(head -c 300 stderr)"
 
-# expect_refusal EXPECTED_LINE PROGRAM ARGS...: one line, CR LF, status 1,
-# and the same line on standard error.
+# expect_refusal EXPECTED_LINE EXPECTED_DIAGNOSTIC PROGRAM ARGS...: one line,
+# CR LF, status 1, and the diagnostic on standard error.
 expect_refusal() {
-  local expected=$1 status=0
-  shift
+  local expected=$1 diagnostic=$2 status=0
+  shift 2
   wine "$@" > out.crlf 2> stderr || status=$?
   [ "$status" = 1 ] || fail "$(basename "$1") ${*:2}: exit status $status, expected 1"
   [ "$(from_crlf out.crlf)" = "$expected" ] ||
     fail "$(basename "$1") ${*:2}: printed '$(cat -v out.crlf)', expected '$expected' and CR LF"
-  cmp -s out.crlf stderr || fail "$(basename "$1") ${*:2}: standard error is not the message: $(cat -v stderr)"
+  [ "$(from_crlf stderr)" = "$diagnostic" ] ||
+    fail "$(basename "$1") ${*:2}: standard error is '$(cat -v stderr)', expected '$diagnostic' and CR LF"
 }
 mkdir logs
 printf '\xa9\0\0\0' > one.log
-expect_refusal "Error opening file." "$kelbro_verilog" logs
-expect_refusal "Error opening logs." "$vistal" logs
-expect_refusal "Error opening 'logs'." "$trelm" one.log logs out.vhd
+refused='logs: error: cannot open (Permission denied)'
+expect_refusal "Error opening file." "$refused" "$kelbro_verilog" logs
+expect_refusal "Error opening logs." "$refused" "$vistal" logs
+expect_refusal "Error opening 'logs'." "$refused" "$trelm" one.log logs out.vhd
 [ -e out.vhd ] && fail "trelm.exe wrote an output for a directory template"
 printf '%s\n' '--start_of_rom' '--end_of_rom' > region.vhd
-expect_refusal "Error:  Can't open 'logs'." "$trelm" logs region.vhd out.vhd
+expect_refusal "Error:  Can't open 'logs'." "$refused" "$trelm" logs region.vhd out.vhd
+expect_refusal "Error opening 'logs'." "$refused" "$trelm" one.log region.vhd logs
 [ -e out.vhd ] && fail "trelm.exe wrote an output for a directory image"
 
 # trelm's output on Windows. `filled FILE`: FILE holds the one-word table.

@@ -23,9 +23,11 @@ done
 excluded=(
   # Windows cannot open a directory as a file: the open itself fails, so the
   # programs give their open message ("Error opening ...", trelm's "Can't
-  # open" for the image) where POSIX opens it and the read fails.
-  # extras.sh checks that message under wine instead.
+  # open" for the image) where POSIX opens it and the read fails; and an
+  # output folder is refused for another reason ("Permission denied", not
+  # "Is a directory"). extras.sh checks those messages under wine instead.
   kelbro_verilog/directory_as_table
+  trelm/error_output_is_a_folder
   trelm/error_image_is_a_folder
   trelm/error_template_is_a_folder
   vistal/directory_log
