@@ -1,0 +1,79 @@
+#include "common/message.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+const char PROGRAM_NAME[] = "tool";
+
+namespace {
+
+struct both_streams {
+  std::string output, error;
+};
+
+template <typename Report>
+both_streams captured(Report report) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  report();
+  both_streams streams;
+  streams.output = testing::internal::GetCapturedStdout();
+  streams.error = testing::internal::GetCapturedStderr();
+  return streams;
+}
+
+// Standard output keeps the line scripts read; standard error gets the
+// place first, the leading "line N: " taken into it.
+TEST(Message, AFailureOnBothStreamsInItsTwoForms) {
+  struct {
+    message_place place;
+    const char* text;
+    const char* diagnostic;
+  } cases[] = {
+      {about_file("t.csv"), "line 4: the step is empty.", "t.csv:4: error: the step is empty.\n"},
+      {about_file("t.csv"), "line 5, column 3: a quoted cell does not end.",
+       "t.csv:5: error: column 3: a quoted cell does not end.\n"},
+      {about_file("t.vhd", 7), "--varname without a value in line 7.",
+       "t.vhd:7: error: --varname without a value in line 7.\n"},
+      {about_file("c.vh", 2), "line 2 of 'c.vh' is no code line.",
+       "c.vh:2: error: line 2 of 'c.vh' is no code line.\n"},
+      {about_file("x.log"), "No instructions to count.",
+       "x.log: error: No instructions to count.\n"},
+      {about_file("t.csv"), "lines 4: no number of a line.",
+       "t.csv: error: lines 4: no number of a line.\n"},
+      {about_file("t.csv"), "line x: no number.", "t.csv: error: line x: no number.\n"},
+      {about_file("t.csv"), "line 4 and more.", "t.csv: error: line 4 and more.\n"},
+      {about_file("a\nb\x1b"), "line 1: named.", "a\\x0Ab\\x1B:1: error: named.\n"},
+      {ABOUT_PROGRAM, "SOURCE_DATE_EPOCH is no number.",
+       "tool: error: SOURCE_DATE_EPOCH is no number.\n"},
+  };
+  for (const auto& c : cases) {
+    both_streams streams = captured([&] { EXPECT_EQ(report_error(c.place, "%s", c.text), 1); });
+    EXPECT_EQ(streams.output, std::string("Error:  ") + c.text + "\n");
+    EXPECT_EQ(streams.error, c.diagnostic);
+  }
+}
+
+TEST(Message, WarningsOnlyOnStandardError) {
+  both_streams streams =
+      captured([] { report_warning(nullptr, about_file("t.csv"), "line %d: %s", 2, "a slip."); });
+  EXPECT_EQ(streams.output, "");
+  EXPECT_EQ(streams.error, "t.csv:2: warning: a slip.\n");
+}
+
+TEST(Message, OpeningAndTemporaryFilesGiveTheReason) {
+  both_streams streams = captured(
+      [] { EXPECT_EQ(report_open_failure("absent.csv", ENOENT, "Error opening file."), 1); });
+  EXPECT_EQ(streams.output, "Error opening file.\n");
+  EXPECT_EQ(streams.error, "absent.csv: error: cannot open (No such file or directory)\n");
+  streams = captured([] { EXPECT_EQ(report_temporary_file_failure(ENOSPC), 1); });
+  EXPECT_EQ(streams.output, "Error opening temp file.\n");
+  EXPECT_EQ(streams.error, "tool: error: cannot make a temporary file (No space left on device)\n");
+  streams = captured([] { EXPECT_EQ(report_usage("Usage:\n   tool <file>"), 1); });
+  EXPECT_EQ(streams.output, "Usage:\n   tool <file>\n");
+  EXPECT_EQ(streams.error, streams.output);
+}
+
+}  // namespace
