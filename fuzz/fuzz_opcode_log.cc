@@ -6,7 +6,9 @@
 #include "opstats/opcode_names.h"
 #include "opstats/report.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -61,6 +63,34 @@ std::string expected_report(const opcode_tally& tally) {
 
 }  // namespace
 
+// The counts of the comma-separated report, each line's fields split where
+// no quotes hold them: every line five fields, the counts adding up to the
+// total line's, which comes last.
+bool csv_adds_up(const std::string& report, const opcode_tally& tally) {
+  std::uint64_t sum = 0;
+  std::size_t start = report.find('\n') + 1;
+  for (std::size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string fields[5];
+    int field = 0;
+    bool quoted = false;
+    for (std::size_t i = start; i < end; ++i) {
+      const char c = report[i];
+      if (c == '"')
+        quoted = !quoted;
+      else if (c == ',' && !quoted && ++field == 5)
+        return false;
+      else if (c != ',' || quoted)
+        fields[field] += c;
+    }
+    if (field != 4 || quoted) return false;
+    if (fields[0] == "total")
+      return end + 1 == report.size() && sum == tally.total &&
+             fields[3] == std::to_string(tally.total) && fields[4] == "100.0000";
+    sum += std::stoull(fields[3]);
+  }
+  return false;  // no total line
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   capture_stdout();
   for (const opcode_name& entry : opcode_names) {
@@ -99,12 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(std::memcmp(&streamed, &whole, sizeof whole) == 0);
 
   begin_stdout();
-  int result = write_report(&whole);
+  int result = write_report(&whole, "log", report_form::plain);
   const std::string report = end_stdout();
+  begin_stdout();
+  int csv_result = write_report(&whole, "log", report_form::csv);
+  const std::string csv = end_stdout();
   if (whole.total == 0) {
     FUZZ_CHECK(result == 1 && report == "Error:  No instructions to count.\n");
+    FUZZ_CHECK(csv_result == 1 && csv == report);
   } else {
     FUZZ_CHECK(result == 0 && report == expected_report(whole));
+    FUZZ_CHECK(csv_result == 0 && csv_adds_up(csv, whole));
   }
   return 0;
 }
