@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# documented.sh REPO: every option, and every message of the codes file, the
+# notice and the two forms of a failure, is in the README and in its tool's
+# man page (groff's escapes of hyphens and quotes taken out).
+source "$(dirname "$0")/../lib.sh"
+repo=$(realpath "$1")
+while IFS='|' read -r tool phrase; do
+  grep -qF -- "$phrase" "$repo/README.md" || fail "README.md does not say '$phrase'"
+  sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\(dq/"/g; s/\\ / /g; s/\\fI//g; s/\\fP//g; s/\\fR//g; s/\\&//g' "$repo/man/$tool.1" |
+    sed -E 's/^\.(B|I|BI|IB|BR|RB|IR|RI) //; s/" "//g; s/"//g' | tr -s ' ' > "$scratch/$tool.txt"
+  grep -qF -- "$phrase" "$scratch/$tool.txt" || fail "man/$tool.1 does not say '$phrase'"
+done << 'EOF_ROWS'
+kelbro_verilog|--codes
+kelbro_verilog|--notice
+kelbro_verilog|-Wno-WIDTH -Wno-DECLFILENAME
+kelbro_verilog|-Wno-timescale
+kelbro_verilog|-Wno-TIMESCALEMOD
+kelbro_verilog|is no text of at most 200 lines of 200 characters.
+kelbro_verilog|wants a name ending in .vh, .svh, .v, .vhd or .vhdl.
+kelbro_verilog|cannot name a VHDL package:
+kelbro_verilog|is no code line of kelbro_verilog.
+kelbro_verilog|is above 63.
+kelbro_verilog|names no field of the table.
+kelbro_verilog|is also the code of
+kelbro_verilog|is given again (first in line
+kelbro_verilog|more than 2048 codes; a table has at most 32 fields of 64 values.
+kelbro_verilog|has no free code in
+kelbro_verilog|the codes file cannot hold both.
+kelbro_verilog|is no VHDL identifier; the codes package cannot name it.
+kelbro_verilog|is new to
+kelbro_verilog|is not used in the table.
+kelbro_verilog|kelbro_verilog: error: cannot write standard output
+kelbro_verilog|: error: cannot open (
+kelbro_verilog|: error: cannot make a temporary file (
+trelm|trelm: error: cannot make a temporary file (
+trelm|trelm: error: cannot write standard output
+trelm|: error: cannot open (
+vistal|--csv
+vistal|opcode,mnemonic,mode,count,percent
+vistal|100.0000
+vistal|vistal: error: cannot write standard output
+vistal|: error: cannot open (
+EOF_ROWS
+finish
