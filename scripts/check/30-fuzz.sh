@@ -13,7 +13,7 @@ seconds=${FUZZ_SECONDS:-60}
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_microcode_table fuzz_template fuzz_rom_table fuzz_opcode_log)
+targets=(fuzz_microcode_table fuzz_template fuzz_rom_table fuzz_opcode_log fuzz_codes_file)
 work=build/fuzz/runs
 findings=build/fuzz/findings
 rm -rf "$work" "$findings"
