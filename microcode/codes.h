@@ -38,7 +38,7 @@ struct code_pins {
   char package[CONSTANT_SIZE];  // VHDL: the base of the file's name
   bool existed;                 // the file was there and was read
   int count;
-  pinned_code pins[PINS_MAX];
+  pinned_code pins[PINS_MAX + 1];  // one more: a code line past the last is read, then refused
   line_reader reader;
   char line[CODES_LINE_SIZE];
   char text[CODES_TEXT_SIZE];

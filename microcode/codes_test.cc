@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -84,6 +85,19 @@ TEST(CodesFile, VhdlLinesOfItsShape) {
       {"// a Verilog comment\n", no_line},
   };
   for (const auto& c : cases) EXPECT_EQ(codes_read("c.vhd", c.text), c.codes) << c.text;
+}
+
+// PINS_MAX code lines are read; one more is refused (it is read into the
+// spare slot first).
+TEST(CodesFile, AtMostACodeForEveryValueOfEveryField) {
+  std::string text;
+  for (int i = 0; i < PINS_MAX; ++i) text += "localparam F_MC_V" + std::to_string(i) + " = 'd1;\n";
+  const std::string codes = codes_read("c.vh", text);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), '='), PINS_MAX);
+  text += "localparam F_MC_LAST = 'd1;\n";
+  EXPECT_EQ(codes_read("c.vh", text),
+            "refused: Error:  line 2049 of 'c.vh': more than 2048 codes; a table has at most 32 "
+            "fields of 64 values.\n");
 }
 
 TEST(CodesFile, TheNameGivesTheLanguageAndThePackage) {
