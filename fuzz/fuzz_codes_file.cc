@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::remove(path.c_str());
   FUZZ_CHECK(result == 0 ? printed.empty() : result == 1 && is_one_error_line(printed));
   if (result != 0) return 0;
-  FUZZ_CHECK(pins.existed && pins.count >= 0 && pins.count <= PINS_MAX);
-  for (int i = 0; i < pins.count; ++i) {
-    FUZZ_CHECK(is_constant(pins.pins[i].constant, vhdl));
-    FUZZ_CHECK(pins.pins[i].code >= 0 && pins.pins[i].code < MAXCELLS);
-    FUZZ_CHECK(pins.pins[i].line >= 1);
+  FUZZ_CHECK(pins.existed && pins.pinned.count >= 0 && pins.pinned.count <= PINS_MAX);
+  for (int i = 0; i < pins.pinned.count; ++i) {
+    FUZZ_CHECK(is_constant(pins.pinned.pins[i].constant, vhdl));
+    FUZZ_CHECK(pins.pinned.pins[i].code >= 0 && pins.pinned.pins[i].code < MAXCELLS);
+    FUZZ_CHECK(pins.pinned.pins[i].line >= 1);
   }
   return 0;
 }

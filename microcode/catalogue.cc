@@ -1,7 +1,6 @@
 #include "microcode/catalogue.h"
 
 #include "common/message.h"
-#include "microcode/codes.h"
 
 #include <cstring>
 
@@ -50,7 +49,7 @@ void clear_field(field_values& field) {
   std::memset(field.slots, 0, VALUE_SLOTS);
 }
 
-void pin_codes(field_values& field, int p, const code_pins& pins) {
+void pin_codes(field_values& field, int p, const pinned_codes& pins) {
   for (int i = 0; i < pins.count; ++i) {
     const pinned_code& pin = pins.pins[i];
     if (pin.field != p) continue;
@@ -64,7 +63,7 @@ void pin_codes(field_values& field, int p, const code_pins& pins) {
 
 // Catalogues the field's cell in row r; 1 after a message when the field
 // has too many values or no free code for a new one.
-int catalogue_cell(const microcode_table& table, const code_pins* pins, field_values& field,
+int catalogue_cell(const microcode_table& table, const pinned_codes* pins, field_values& field,
                    const char* value, int p, int r) {
   field.row_codes[r] = 0;
   if (value == nullptr) return 0;
@@ -105,7 +104,7 @@ int field_width(int value_count) {
   return width;
 }
 
-int build_catalogue(const microcode_table& table, int field_count, const code_pins* pins,
+int build_catalogue(const microcode_table& table, int field_count, const pinned_codes* pins,
                     field_catalogue& catalogue) {
   catalogue.field_count = field_count;
   for (int p = 0; p < field_count; ++p) {

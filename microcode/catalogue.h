@@ -3,9 +3,8 @@
 
 #include "microcode/table.h"
 
+#include <cstddef>
 #include <string_view>
-
-struct code_pins;  // the codes read from a codes file (codes.h)
 
 constexpr int MAXFIELDS = 32;
 constexpr int MAXCELLS = 64;  // value slots; a field may use 63 of them
@@ -29,6 +28,25 @@ struct field_values {
   // the defaults row on, so that the writer looks up no cell again.
   unsigned char row_codes[MAXROWS];
   unsigned char slots[VALUE_SLOTS];  // code + 1 of the value hashed there, 0 for none
+};
+
+// The codes that a codes file pins (codes.h reads it): its constants, each
+// with its code and its line there and, once the table's fields are known,
+// the field and value it names. The names are kept in this store of their
+// own, since a value that the table no longer uses is in no cell.
+constexpr int PINS_MAX = MAXFIELDS * MAXCELLS;  // MAXCELLS codes for each field
+constexpr std::size_t CONSTANT_SIZE = 1024;     // FIELD_MC_VALUE and a zero
+struct pinned_code {
+  char constant[CONSTANT_SIZE];
+  int code;
+  int line;
+  int field;             // -1 until the fields are known
+  std::size_t value_at;  // where the value starts in `constant`
+};
+struct pinned_codes {
+  const char* path;  // the codes file, as the user named it
+  int count;
+  pinned_code pins[PINS_MAX + 1];  // one more: a code line past the last is read, then refused
 };
 
 // What the checks found of each row, for the passes that write and warn,
@@ -62,7 +80,7 @@ int find_fields(const microcode_table& table);
 // defaults row on. Returns 0, or 1 after printing "Error:  gen_unique()
 // MAXCELLS" when a field has more than MAXCELLS - 1 values, or after
 // saying that a field has no free code left.
-int build_catalogue(const microcode_table& table, int field_count, const code_pins* pins,
+int build_catalogue(const microcode_table& table, int field_count, const pinned_codes* pins,
                     field_catalogue& catalogue);
 
 // Bits of a field with `value_count` values: the smallest w >= 1 with

@@ -2,7 +2,6 @@
 
 #include "common/ascii.h"
 #include "common/message.h"
-#include "microcode/codes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -218,7 +217,8 @@ int load_table(const char* path, microcode_table& table, field_catalogue& catalo
   const int fields = find_fields(table);
   if (check_header(table, fields) != 0) return 1;
   if (pins != nullptr && place_pins(table, fields, *pins) != 0) return 1;
-  if (build_catalogue(table, fields, pins, catalogue) != 0 || check_rows(table, catalogue) != 0)
+  if (build_catalogue(table, fields, pins != nullptr ? &pins->pinned : nullptr, catalogue) != 0 ||
+      check_rows(table, catalogue) != 0)
     return 1;
   return pins != nullptr ? check_constants(table, catalogue, *pins) : 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "microcode/catalogue.h"
+#include "microcode/codes.h"
 #include "microcode/table.h"
 
 // The header row: its separator, and each of its `field_count` field names

@@ -90,12 +90,12 @@ TEST(Checks, OpcodeSpellings) {
     const char* cell;
     std::string message;
   } refused[] = {
-      {"169", ""}, {"$0A9", ""}, {"#REF!", ""}, {"ABS", ""}, {"LDA", ""}, {"A9/A5", ""},
-      {"0xA9", missing}, {"A", missing}, {"", missing},
+      {"169", ""},   {"$0A9", ""},      {"#REF!", ""},  {"ABS", ""},   {"LDA", ""},
+      {"A9/A5", ""}, {"0xA9", missing}, {"A", missing}, {"", missing},
   };
   for (const auto& c : refused) {
-    const std::string table = HEAD + "ALU\n" + DEFAULTS + "P\n" +
-                              row(std::string("LDA,IMM,") + c.cell + ",2", "0", "X");
+    const std::string table =
+        HEAD + "ALU\n" + DEFAULTS + "P\n" + row(std::string("LDA,IMM,") + c.cell + ",2", "0", "X");
     std::string message = c.message;
     if (message.empty())
       message = std::string("Error:  line 3: the opcode \"") + c.cell +

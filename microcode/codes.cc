@@ -223,8 +223,8 @@ bool is_vhdl_frame_line(const char* line) {
 }
 
 int report_line_of_file(const code_pins& pins, int line) {
-  return report_error(about_file(pins.path, line), "line %d of '%s' is no code line of %s.", line,
-                      shown_name(pins.path).text, PROGRAM_NAME);
+  return report_error(about_file(pins.pinned.path, line), "line %d of '%s' is no code line of %s.",
+                      line, shown_name(pins.pinned.path).text, PROGRAM_NAME);
 }
 
 // One line of the file: a code, a comment, a blank line or (VHDL) a line
@@ -234,24 +234,25 @@ int read_code_line(code_pins& pins, const char* line, int line_number) {
   scanner s = {line};
   if (at_line_end(s, comment)) return 0;
   if (pins.language == codes_language::vhdl && is_vhdl_frame_line(line)) return 0;
-  pinned_code& pin = pins.pins[pins.count];
+  pinned_code& pin = pins.pinned.pins[pins.pinned.count];
   unsigned long long code;
   const bool read = pins.language == codes_language::vhdl ? read_vhdl_code(s, pin, &code)
                                                           : read_verilog_code(s, pin, &code);
   if (!read) return report_line_of_file(pins, line_number);
   if (code > CODE_MAX)
-    return report_error(about_file(pins.path, line_number),
+    return report_error(about_file(pins.pinned.path, line_number),
                         "line %d of '%s': the code %llu of %s is above %d.", line_number,
-                        shown_name(pins.path).text, code, pin.constant, CODE_MAX);
-  if (pins.count == PINS_MAX)
-    return report_error(about_file(pins.path, line_number),
+                        shown_name(pins.pinned.path).text, code, pin.constant, CODE_MAX);
+  if (pins.pinned.count == PINS_MAX)
+    return report_error(about_file(pins.pinned.path, line_number),
                         "line %d of '%s': more than %d codes; a table has at most %d fields of %d "
                         "values.",
-                        line_number, shown_name(pins.path).text, PINS_MAX, MAXFIELDS, MAXCELLS);
+                        line_number, shown_name(pins.pinned.path).text, PINS_MAX, MAXFIELDS,
+                        MAXCELLS);
   pin.code = static_cast<int>(code);
   pin.line = line_number;
   pin.field = -1;
-  ++pins.count;
+  ++pins.pinned.count;
   return 0;
 }
 
@@ -265,7 +266,7 @@ int read_code_lines(std::FILE* file, code_pins& pins) {
       return report_line_of_file(pins, line_number);
     if (read_code_line(pins, pins.line, line_number) != 0) return 1;
   }
-  if (std::ferror(file)) return report_read_failure(pins.path, pins.reader.error);
+  if (std::ferror(file)) return report_read_failure(pins.pinned.path, pins.reader.error);
   return 0;
 }
 
@@ -302,8 +303,9 @@ struct value_place {
 };
 
 int pin_line(const code_pins& pins, int p, int code) {
-  for (int i = 0; i < pins.count; ++i)
-    if (pins.pins[i].field == p && pins.pins[i].code == code) return pins.pins[i].line;
+  for (int i = 0; i < pins.pinned.count; ++i)
+    if (pins.pinned.pins[i].field == p && pins.pinned.pins[i].code == code)
+      return pins.pinned.pins[i].line;
   return 0;
 }
 
@@ -315,9 +317,9 @@ value_place place_of_value(const microcode_table& table, const field_values& fie
     std::snprintf(where.text, sizeof where.text, "line %d", line_of(field.first_row[code]));
   } else {
     const int line = pin_line(pins, p, code);
-    where.place = about_file(pins.path, line);
+    where.place = about_file(pins.pinned.path, line);
     std::snprintf(where.text, sizeof where.text, "line %d of '%s'", line,
-                  shown_name(pins.path).text);
+                  shown_name(pins.pinned.path).text);
   }
   return where;
 }
@@ -451,18 +453,21 @@ bool file_holds_text(const char* path, code_pins& pins) {
 
 int replace_codes_file(code_pins& pins) {
   char target[PATH_SIZE];
-  if (!resolve_links(pins.path, target))
-    return report_error(about_file(pins.path), "Can't replace '%s'.", shown_name(pins.path).text);
+  if (!resolve_links(pins.pinned.path, target))
+    return report_error(about_file(pins.pinned.path), "Can't replace '%s'.",
+                        shown_name(pins.pinned.path).text);
   temp_file staged = {nullptr, -1, ""};
   if (!create_temp_file_beside(target, STAGING_PREFIX, true, staged))
     return report_temporary_file_failure(errno);
   std::fwrite(pins.text, 1, pins.text_length, staged.stream);
   int result = 0;
   if (!flush_temp_file(staged)) {
-    result = report_error(about_file(pins.path), "Can't write '%s'.", shown_name(pins.path).text);
+    result = report_error(about_file(pins.pinned.path), "Can't write '%s'.",
+                          shown_name(pins.pinned.path).text);
   } else if (give_attributes(staged, attributes_of(target)) == attributes_result::failed ||
              rename_over(staged.path, target) != rename_result::done) {
-    result = report_error(about_file(pins.path), "Can't replace '%s'.", shown_name(pins.path).text);
+    result = report_error(about_file(pins.pinned.path), "Can't replace '%s'.",
+                          shown_name(pins.pinned.path).text);
   } else {
     keep_temp_file(staged);  // it is the codes file now
   }
@@ -473,8 +478,8 @@ int replace_codes_file(code_pins& pins) {
 }  // namespace
 
 int read_codes(const char* path, code_pins& pins) {
-  pins.path = path;
-  pins.count = 0;
+  pins.pinned.path = path;
+  pins.pinned.count = 0;
   pins.existed = false;
   if (take_language(path, pins) != 0) return 1;
   std::FILE* file = open_for_reading(path);
@@ -489,16 +494,16 @@ int read_codes(const char* path, code_pins& pins) {
 }
 
 int place_pins(const microcode_table& table, int field_count, code_pins& pins) {
-  for (int i = 0; i < pins.count; ++i) {
-    pinned_code& pin = pins.pins[i];
+  for (int i = 0; i < pins.pinned.count; ++i) {
+    pinned_code& pin = pins.pinned.pins[i];
     pin.field = field_of_constant(table, field_count, pin.constant, &pin.value_at);
-    const message_place place = about_file(pins.path, pin.line);
-    const shown_name_text file = shown_name(pins.path);
+    const message_place place = about_file(pins.pinned.path, pin.line);
+    const shown_name_text file = shown_name(pins.pinned.path);
     if (pin.field < 0)
       return report_error(place, "line %d of '%s': %s names no field of the table.", pin.line,
                           file.text, pin.constant);
     for (int k = 0; k < i; ++k) {
-      const pinned_code& earlier = pins.pins[k];
+      const pinned_code& earlier = pins.pinned.pins[k];
       if (std::strcmp(earlier.constant, pin.constant) == 0)
         return report_error(place, "line %d of '%s': %s is given again (first in line %d).",
                             pin.line, file.text, pin.constant, earlier.line);
@@ -523,7 +528,8 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
   render_codes(table, catalogue, pins);
-  if (pins.existed && file_holds_text(pins.path, pins)) return 0;  // no new time stamp for make
+  if (pins.existed && file_holds_text(pins.pinned.path, pins))
+    return 0;  // no new time stamp for make
   return replace_codes_file(pins);
 }
 
@@ -537,14 +543,14 @@ void warn_about_codes(const microcode_table& table, const field_catalogue& catal
         report_warning(nullptr, at_row(table, field.first_row[code]),
                        "line %d: value %s of field %s is new to '%s'; it gets code %d.",
                        line_of(field.first_row[code]), field.values[code].data(),
-                       field_name(table, p), shown_name(pins.path).text, code);
+                       field_name(table, p), shown_name(pins.pinned.path).text, code);
   }
-  for (int i = 0; i < pins.count; ++i) {
-    const pinned_code& pin = pins.pins[i];
+  for (int i = 0; i < pins.pinned.count; ++i) {
+    const pinned_code& pin = pins.pinned.pins[i];
     if (catalogue.fields[pin.field].in_table[pin.code]) continue;
-    report_warning(nullptr, about_file(pins.path, pin.line),
+    report_warning(nullptr, about_file(pins.pinned.path, pin.line),
                    "value %s of field %s in '%s' is not used in the table.",
                    pinned_value(pin).data(), field_name(table, pin.field),
-                   shown_name(pins.path).text);
+                   shown_name(pins.pinned.path).text);
   }
 }

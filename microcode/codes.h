@@ -11,34 +11,17 @@
 
 enum class codes_language { verilog, vhdl };
 
-// A file lists at most this many codes: MAXCELLS for each of MAXFIELDS
-// fields. A constant's name (FIELD_MC_VALUE) has at most CONSTANT_SIZE - 1
-// characters.
-constexpr int PINS_MAX = MAXFIELDS * MAXCELLS;
-constexpr std::size_t CONSTANT_SIZE = 1024;
 constexpr std::size_t CODES_LINE_SIZE = 8192;  // a heading that names a table of PATH_SIZE
-
-// One code line of the file: its constant, its code and its line, and,
-// once the table's fields are known, which field and value it names.
-struct pinned_code {
-  char constant[CONSTANT_SIZE];
-  int code;
-  int line;
-  int field;             // -1 until the fields are known
-  std::size_t value_at;  // where the value starts in `constant`
-};
 
 // The whole text of a codes file, written into memory before it is
 // compared with the file and, when it differs, put in its place.
 constexpr std::size_t CODES_TEXT_SIZE = PINS_MAX * (CONSTANT_SIZE + 96) + 4096;
 
 struct code_pins {
-  const char* path;  // as the user named it
+  pinned_codes pinned;  // with the file's path
   codes_language language;
   char package[CONSTANT_SIZE];  // VHDL: the base of the file's name
   bool existed;                 // the file was there and was read
-  int count;
-  pinned_code pins[PINS_MAX + 1];  // one more: a code line past the last is read, then refused
   line_reader reader;
   char line[CODES_LINE_SIZE];
   char text[CODES_TEXT_SIZE];

@@ -27,9 +27,9 @@ std::string codes_read(const std::string& name, const std::string& text) {
   std::remove(name.c_str());
   if (result != 0) return "refused: " + printed;
   std::string codes;
-  for (int i = 0; i < pins.count; ++i)
-    codes += std::string(codes.empty() ? "" : " ") + pins.pins[i].constant + "=" +
-             std::to_string(pins.pins[i].code);
+  for (int i = 0; i < pins.pinned.count; ++i)
+    codes += std::string(codes.empty() ? "" : " ") + pins.pinned.pins[i].constant + "=" +
+             std::to_string(pins.pinned.pins[i].code);
   return codes;
 }
 

@@ -44,8 +44,7 @@ void write_instruction(std::FILE* out, const microcode_table& table, const table
   write_quoted(out, cell_text(table, first, COL_MODE));
   std::fprintf(out, ",%s,%s", cell_text(table, first, COL_OPCODE),
                cell_text(table, first, COL_CLOCKS));
-  std::fprintf(out, ",%d,%s\n", group_clocks(plan, first, end),
-               group_flags(table, first, end));
+  std::fprintf(out, ",%d,%s\n", group_clocks(plan, first, end), group_flags(table, first, end));
 }
 
 }  // namespace

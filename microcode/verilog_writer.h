@@ -2,9 +2,9 @@
 // per control field.
 #pragma once
 
-#include "microcode/text_out.h"
 #include "microcode/catalogue.h"
 #include "microcode/table.h"
+#include "microcode/text_out.h"
 
 // Writes mc_rom and the field modules of the checked table and its
 // catalogue through `out`, and hands the text to out's stream.
