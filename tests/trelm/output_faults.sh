@@ -87,11 +87,13 @@ same_file "full tmpfs, output rewritten directly" old.vhd small/locked/out.vhd
 # each failure of it has its own message, and the device gets nothing.
 printf -- 'a line\n' > small.vhd
 run_tool no_temp env TMPDIR="$scratch/missing" "$trelm" rom.bin small.vhd /dev/null
-expect_failure "no temporary folder" no_temp "Error opening temp file."
+expect_failure "no temporary folder" no_temp "Error opening temp file." \
+  "trelm: error: cannot make a temporary file (No such file or directory)"
 mkdir small/tmp
 head -c 1M /dev/zero > small/filler 2> /dev/null  # fills the tmpfs to its last block
 run_tool temp_full env TMPDIR="$scratch/small/tmp" "$trelm" rom.bin small.vhd /dev/null
-expect_failure "temporary folder full, short text" temp_full "Error:  Can't write temp file."
+expect_failure "temporary folder full, short text" temp_full "Error:  Can't write temp file." \
+  "trelm: error: Can't write temp file."
 run_tool table_full env TMPDIR="$scratch/small/tmp" "$trelm" rom.bin template.vhd /dev/null
 expect_failure "temporary folder full, a table" table_full "Error:  Can't write the ROM table."
 rm -f small/filler

@@ -36,6 +36,8 @@ for value in x -1 1e9 ' 5' 253402300800 18446744073709551621 9999999999999999999
   [ "$status" = 1 ] && [ "$(plain bad.out)" = \
     "Error:  SOURCE_DATE_EPOCH is not a number of seconds from 0 to 253402300799." ] ||
     fail "SOURCE_DATE_EPOCH='$value': status $status, printed '$(plain bad.out)'"
+  [ "$(plain bad.err)" = "trelm: error: SOURCE_DATE_EPOCH is not a number of seconds from 0 to 253402300799." ] ||
+    fail "SOURCE_DATE_EPOCH='$value': said '$(plain bad.err)' on standard error"
   [ "$(plain kept.vhd)" = old ] || fail "SOURCE_DATE_EPOCH='$value': the output changed"
 done
 # Unset or empty, the time line shows the local time of the run: a model
