@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # full_output.sh KELBRO_VERILOG VISTAL TABLE: a run whose standard output
 # cannot be written (a full device) fails with exit status 1 and says so in
-# one line on standard error. trelm's rows are in tests/trelm/output_kinds.sh.
+# one line on standard error; kelbro_verilog's codes file is then neither
+# made nor changed. trelm's rows are in tests/trelm/output_kinds.sh.
 source "$(dirname "$0")/../lib.sh"
 kelbro=$(realpath "$1")
 vistal=$(realpath "$2")
@@ -21,4 +22,16 @@ for tool in kelbro vistal; do
   [ $tool = vistal ] && program=vistal
   [ "$(cat $tool.stderr)" = "$program$expected" ] || fail "$tool: standard error: $(head -c 300 $tool.stderr)"
 done
+
+# The codes file follows a complete output only.
+status=0
+"$kelbro" --codes new.vh "$table" > /dev/full 2> /dev/null || status=$?
+[ "$status" = 1 ] && [ ! -e new.vh ] || fail "--codes > /dev/full: status $status, new.vh made"
+"$kelbro" --codes old.vh "$table" > /dev/null 2>&1 || fail "--codes old.vh: the first run failed"
+sed -i 's/1.d0;/1'"'"'d1;/; s/1.d1;/1'"'"'d0;/' old.vh  # a code edited by hand, the file now out of date
+cp old.vh edited.vh
+status=0
+sed 's/,INC,/,INK,/' "$table" > typo.csv  # a new value: the run would rewrite the file
+"$kelbro" --codes old.vh typo.csv > /dev/full 2> /dev/null || status=$?
+[ "$status" = 1 ] && cmp -s old.vh edited.vh || fail "--codes > /dev/full: status $status, old.vh changed"
 finish
