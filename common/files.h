@@ -127,6 +127,12 @@ void release_interrupts();
 enum class rename_result { done, refused, failed };
 rename_result rename_over(const char* from, const char* to);
 
+// Moves the file `from` to `to` only if nothing is there yet, as
+// rename_over moves it when done; `taken` when another program made `to`
+// meanwhile.
+enum class placing_result { done, taken, failed };
+placing_result place_new_file(const char* from, const char* to);
+
 // Copies the whole temporary file, byte for byte, to the path `to`, opened
 // for writing (created or emptied), or to the open descriptor `fd` as the
 // caller opened it.

@@ -59,7 +59,6 @@ bool same_folder(const struct stat& folder, const char* other) {
   return stat(other, &facts) == 0 && same_file(facts, folder);
 }
 
-
 // The number of the process's own descriptor that `path` names, else -1:
 // "/dev/stdin", "/dev/stdout", "/dev/stderr" and "/dev/fd/N" by name, and
 // N in a folder that is, once links are followed, the process's
@@ -383,6 +382,18 @@ rename_result rename_over(const char* from, const char* to) {
     default:
       return rename_result::failed;
   }
+}
+
+placing_result place_new_file(const char* from, const char* to) {
+  if (link(from, to) == 0) {
+    unlink(from);
+    return placing_result::done;
+  }
+  if (errno == EEXIST) return placing_result::taken;
+  // A file system without hard links: no way to be sure, the rename wins.
+  if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK)
+    return rename(from, to) == 0 ? placing_result::done : placing_result::failed;
+  return placing_result::failed;
 }
 
 copy_result copy_temp_file(temp_file& from, const char* to) {

@@ -323,6 +323,13 @@ rename_result rename_over(const char* from, const char* to) {
   return rename_result::refused;
 }
 
+placing_result place_new_file(const char* from, const char* to) {
+  if (MoveFileExA(from, to, 0)) return placing_result::done;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? placing_result::taken
+                                                                     : placing_result::failed;
+}
+
 copy_result copy_temp_file(temp_file& from, const char* to) {
   if (!flush_temp_file(from)) return copy_result::read_failed;
   HANDLE out = open_for_writing(to);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int CODE_MAX = MAXCELLS - 1;
 constexpr const char* STAGING_PREFIX = ".kelbro-codes-";
+constexpr int QUIET_WAIT_MS = 1000;  // a lock held longer is said, once
 
 // VHDL-93's reserved words, which no package may be named.
 constexpr const char* VHDL_RESERVED[] = {
@@ -443,12 +444,40 @@ bool holds_text(std::FILE* file, code_pins& pins) {
   }
 }
 
-bool file_holds_text(const char* path, code_pins& pins) {
-  std::FILE* file = open_for_reading(path);
+bool file_holds_text(code_pins& pins) {
+  std::FILE* file = read_locked_file(pins.lock);
   if (file == nullptr) return false;
   const bool same = holds_text(file, pins);
   std::fclose(file);
   return same;
+}
+
+// The staged text in place: over the locked file, or as a new file.
+placing_result put_in_place(code_pins& pins, temp_file& staged, const char* target) {
+  if (!pins.existed) return place_new_file(staged.path, target);
+  rename_result renamed = rename_over(staged.path, target);
+  if (renamed == rename_result::refused) {  // Windows replaces no file that is open
+    release_codes(pins);
+    renamed = rename_over(staged.path, target);
+  }
+  return renamed == rename_result::done ? placing_result::done : placing_result::failed;
+}
+
+// Opens and locks the codes file, waiting as long as another run holds it
+// and saying so once after a second; false when there is none (errno
+// ENOENT) or it cannot be opened.
+bool open_and_lock(code_pins& pins) {
+  const char* path = pins.pinned.path;
+  for (;;) {
+    if (!open_for_rewrite(path, false, pins.lock)) return false;
+    if (!lock_for_rewrite(pins.lock, QUIET_WAIT_MS)) {
+      say_on_standard_error("%s: waiting for another program's lock on '%s'.", PROGRAM_NAME,
+                            shown_name(path).text);
+      lock_for_rewrite(pins.lock, -1);
+    }
+    if (names_locked_file(pins.lock, path)) return true;
+    unlock_and_close(pins.lock);  // a run before this one put its new text in place: read that
+  }
 }
 
 int replace_codes_file(code_pins& pins) {
@@ -464,12 +493,24 @@ int replace_codes_file(code_pins& pins) {
   if (!flush_temp_file(staged)) {
     result = report_error(about_file(pins.pinned.path), "Can't write '%s'.",
                           shown_name(pins.pinned.path).text);
-  } else if (give_attributes(staged, attributes_of(target)) == attributes_result::failed ||
-             rename_over(staged.path, target) != rename_result::done) {
+  } else if (give_attributes(staged, attributes_of(target)) == attributes_result::failed) {
     result = report_error(about_file(pins.pinned.path), "Can't replace '%s'.",
                           shown_name(pins.pinned.path).text);
   } else {
-    keep_temp_file(staged);  // it is the codes file now
+    switch (put_in_place(pins, staged, target)) {
+      case placing_result::done:
+        keep_temp_file(staged);  // it is the codes file now
+        break;
+      case placing_result::taken:
+        result = report_error(about_file(pins.pinned.path),
+                              "'%s' was made by another run meanwhile; run again.",
+                              shown_name(pins.pinned.path).text);
+        break;
+      case placing_result::failed:
+        result = report_error(about_file(pins.pinned.path), "Can't replace '%s'.",
+                              shown_name(pins.pinned.path).text);
+        break;
+    }
   }
   remove_temp_file(staged);
   return result;
@@ -481,16 +522,23 @@ int read_codes(const char* path, code_pins& pins) {
   pins.pinned.path = path;
   pins.pinned.count = 0;
   pins.existed = false;
+  pins.lock.handle = NO_HANDLE;
   if (take_language(path, pins) != 0) return 1;
-  std::FILE* file = open_for_reading(path);
-  if (file == nullptr) {
+  if (!open_and_lock(pins)) {
     if (errno == ENOENT) return 0;  // a new file
     return report_open_failure(path, errno, "Error:  Can't open '%s'.", shown_name(path).text);
   }
   pins.existed = true;
+  std::FILE* file = read_locked_file(pins.lock);
+  if (file == nullptr)
+    return report_open_failure(path, errno, "Error:  Can't open '%s'.", shown_name(path).text);
   const int result = read_code_lines(file, pins);
   std::fclose(file);
   return result;
+}
+
+void release_codes(code_pins& pins) {
+  if (pins.lock.handle != NO_HANDLE) unlock_and_close(pins.lock);
 }
 
 int place_pins(const microcode_table& table, int field_count, code_pins& pins) {
@@ -528,8 +576,7 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
   render_codes(table, catalogue, pins);
-  if (pins.existed && file_holds_text(pins.pinned.path, pins))
-    return 0;  // no new time stamp for make
+  if (pins.existed && file_holds_text(pins)) return 0;  // no new time stamp for make
   return replace_codes_file(pins);
 }
 

@@ -4,6 +4,7 @@
 // the next run reads it first, and every value it lists keeps its code.
 #pragma once
 
+#include "common/files.h"
 #include "microcode/catalogue.h"
 #include "microcode/table.h"
 
@@ -17,11 +18,15 @@ constexpr std::size_t CODES_LINE_SIZE = 8192;  // a heading that names a table o
 // compared with the file and, when it differs, put in its place.
 constexpr std::size_t CODES_TEXT_SIZE = PINS_MAX * (CONSTANT_SIZE + 96) + 4096;
 
+// Runs at once on one codes file take turns: the file is locked from its
+// reading until its new text is in place, and a run that waited reads the
+// text that the one before it put there.
 struct code_pins {
   pinned_codes pinned;  // with the file's path
   codes_language language;
   char package[CONSTANT_SIZE];  // VHDL: the base of the file's name
   bool existed;                 // the file was there and was read
+  locked_file lock;             // the file, open and locked while it existed
   line_reader reader;
   char line[CODES_LINE_SIZE];
   char text[CODES_TEXT_SIZE];
@@ -29,10 +34,11 @@ struct code_pins {
 };
 
 // Takes the language from the file's name and, when the file exists,
-// reads its codes. Returns 0, or 1 after the message of a name that gives
-// no language or no package, or of a line that is no code line of the
-// program.
+// locks it and reads its codes. Returns 0, or 1 after the message of a name
+// that gives no language or no package, or of a line that is no code line
+// of the program. release_codes ends the lock, on every path.
 int read_codes(const char* path, code_pins& pins);
+void release_codes(code_pins& pins);
 
 // Splits every code's constant into the table's field and value. Returns
 // 0, or 1 after the message of a constant that names no field.
@@ -45,8 +51,8 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 
 // Writes the file's new text into `pins.text`, and puts it in place of the
 // file when it differs from the file's text: staged beside it and renamed
-// over it. Returns 0, or 1 after the message of a failure; the file is then
-// as it was.
+// over it (a new file only where no other run made one meanwhile). Returns
+// 0, or 1 after the message of a failure; the file is then as it was.
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins);
 
 // Warns of the values that the file did not list (they took the lowest

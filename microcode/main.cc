@@ -51,6 +51,25 @@ bool read_command_line(int argc, char** argv, command_line& line) {
   return true;
 }
 
+// Reads every input and writes the outputs: the Verilog on standard
+// output, then the codes file. Returns the exit status.
+int generate(const command_line& line, notice_text& notice, code_pins* pins, microcode_table& table,
+             field_catalogue& catalogue, text_out& verilog) {
+  // Nothing is written before every input has been read and checked.
+  if (line.notice_path != nullptr && read_notice(line.notice_path, notice) != 0)
+    return exit_status(1);
+  if (load_table(line.table_path, table, catalogue, pins) != 0) return exit_status(1);
+  write_notice_header(stdout, line.notice_path != nullptr ? &notice : nullptr);
+  write_verilog(table, catalogue, verilog);
+  write_summary(table, catalogue, stdout);
+  if (finish_standard_output() != 0) return 1;
+  // The codes file follows a complete output, so that a failed run leaves it as it was.
+  if (pins != nullptr && write_codes(table, catalogue, *pins) != 0) return exit_status(1);
+  write_warnings(table, catalogue);  // once the outputs are complete
+  if (pins != nullptr) warn_about_codes(table, catalogue, *pins);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   guard_standard_descriptors();
   if (argc == 2 && print_help_or_version(argv[1], "kelbro_verilog", HELP)) return exit_status(0);
@@ -61,19 +80,11 @@ int main(int argc, char** argv) {
   static microcode_table table;
   static field_catalogue catalogue;
   static text_out verilog = {stdout, 0, {}};
-  code_pins* pins = line.codes_path != nullptr ? &codes : nullptr;
-  // Nothing is written before every input has been read and checked.
-  if (line.notice_path != nullptr && read_notice(line.notice_path, notice) != 0)
-    return exit_status(1);
-  if (pins != nullptr && read_codes(line.codes_path, codes) != 0) return exit_status(1);
-  if (load_table(line.table_path, table, catalogue, pins) != 0) return exit_status(1);
-  write_notice_header(stdout, line.notice_path != nullptr ? &notice : nullptr);
-  write_verilog(table, catalogue, verilog);
-  write_summary(table, catalogue, stdout);
-  if (finish_standard_output() != 0) return 1;
-  // The codes file follows a complete output, so that a failed run leaves it as it was.
-  if (pins != nullptr && write_codes(table, catalogue, codes) != 0) return exit_status(1);
-  write_warnings(table, catalogue);  // once the outputs are complete
-  if (pins != nullptr) warn_about_codes(table, catalogue, codes);
-  return 0;
+  if (line.codes_path == nullptr) return generate(line, notice, nullptr, table, catalogue, verilog);
+  // Read first, and locked until its new text is in place.
+  const int status = read_codes(line.codes_path, codes) != 0
+                         ? exit_status(1)
+                         : generate(line, notice, &codes, table, catalogue, verilog);
+  release_codes(codes);
+  return status;
 }

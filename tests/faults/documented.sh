@@ -29,6 +29,7 @@ kelbro_verilog|the codes file cannot hold both.
 kelbro_verilog|is no VHDL identifier; the codes package cannot name it.
 kelbro_verilog|is new to
 kelbro_verilog|is not used in the table.
+kelbro_verilog|was made by another run meanwhile; run again.
 kelbro_verilog|kelbro_verilog: error: cannot write standard output
 kelbro_verilog|: error: cannot open (
 kelbro_verilog|: error: cannot make a temporary file (

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# codes_file.sh KELBRO_VERILOG TABLE: the codes file is replaced whole or not
+# at all, and runs at once on one codes file take turns. Runs with tables of
+# their own leave every run's codes in the file, each as that run's ROM
+# says it; runs that all find no file either make it or fail and say so,
+# none half; no staging file is left; a symbolic link to the codes file
+# stays a link; a folder that takes no new file fails the run and leaves the
+# file as it was.
+source "$(dirname "$0")/../lib.sh"
+kelbro=$(realpath "$1")
+table=$(realpath "$2")
+cd "$scratch"
+
+# code_in FILE VALUE: the code of ALU_OP's VALUE in a codes file or a ROM.
+code_in() {
+  sed -n "s/^localparam \[[0-9]*:0\] ALU_OP_MC_$2 = [0-9]*'d\([0-9]*\);.*/\1/p; s/^parameter ALU_OP_MC_$2 *= 8'h\(..\);/\1/p" "$1"
+}
+
+# 20 tables, each with an ALU_OP value of its own (INX's INC as INC1 ... INC20).
+for i in $(seq 20); do
+  awk -F, -v OFS=, -v i="$i" '$1 == "" && $14 == 1 && $15 == "INC" { $15 = "INC" i } { print }' "$table" > "t$i.csv"
+done
+for round in $(seq 5); do
+  "$kelbro" --codes shared.vh "$table" > /dev/null 2>&1 || die "round $round: the first run failed"
+  for i in $(seq 20); do "$kelbro" --codes shared.vh "t$i.csv" > "out$i.v" 2> /dev/null & done
+  wait
+  for i in $(seq 20); do
+    file_code=$(code_in shared.vh "INC$i")
+    rom_code=$(code_in "out$i.v" "INC$i")
+    [ -n "$file_code" ] && [ "$(printf '%02X' "$file_code")" = "$rom_code" ] ||
+      fail "round $round: run $i's ROM gives INC$i the code ${rom_code:-none}, the file ${file_code:-none}"
+  done
+  [ "$(code_in shared.vh 'INC[0-9][0-9]*' | sort -u | wc -l)" = 20 ] ||
+    fail "round $round: the 20 new values do not have 20 codes"
+  rm -f shared.vh
+  [ -z "$(find . -name '.kelbro-codes-*')" ] || fail "round $round: a staging file was left"
+done
+
+# Runs that all find no codes file: each makes it, takes its turn on it, or
+# fails with the reason; the file they leave is some run's whole text.
+for round in $(seq 5); do
+  for i in $(seq 20); do
+    ( "$kelbro" --codes fresh.vh "t$i.csv" > "fresh$i.v" 2> "fresh$i.err"; echo $? > "fresh$i.status" ) &
+  done
+  wait
+  made=0
+  for i in $(seq 20); do
+    if [ "$(cat "fresh$i.status")" = 0 ]; then
+      made=$((made + 1))
+      [ "$(printf '%02X' "$(code_in fresh.vh "INC$i")")" = "$(code_in "fresh$i.v" "INC$i")" ] ||
+        fail "round $round: run $i succeeded, but the file does not give INC$i its ROM's code"
+    else
+      [ "$(cat "fresh$i.err")" = "fresh.vh: error: 'fresh.vh' was made by another run meanwhile; run again." ] ||
+        fail "round $round: run $i failed with '$(cat "fresh$i.err")'"
+    fi
+  done
+  [ "$made" -ge 1 ] || fail "round $round: no run made the codes file"
+  "$kelbro" --codes fresh.vh "$table" > /dev/null 2>&1 || fail "round $round: the file they left is refused"
+  rm -f fresh.vh
+done
+[ -z "$(find . -name '.kelbro-codes-*')" ] || fail "a staging file was left"
+
+# A link to the codes file: the file behind it is replaced, the link stays.
+mkdir real
+"$kelbro" --codes real/codes.vh "$table" > /dev/null 2>&1
+ln -s real/codes.vh link.vh
+"$kelbro" --codes link.vh t1.csv > /dev/null 2>&1 || fail "through a link: the run failed"
+[ -L link.vh ] && grep -q ALU_OP_MC_INC1 real/codes.vh || fail "through a link: the link or its file is wrong"
+
+# A folder that takes no new file: the run fails and the file stays (run
+# as nobody when the tests run as root, whom no mode stops).
+user=()
+$is_root && user=("${as_nobody[@]}")
+mkdir shut
+"$kelbro" --codes shut/codes.vh "$table" > /dev/null 2>&1
+cp shut/codes.vh before.vh
+chmod a-w shut
+run_tool shut "${user[@]}" "$kelbro" --codes shut/codes.vh t1.csv
+# The file is put in place after the Verilog, which is complete before it.
+[ "$status" = 1 ] && [ "$(tail -n 1 shut.stdout)" = "Error opening temp file." ] ||
+  fail "a folder that takes no new file: status $status, last printed '$(tail -n 1 shut.stdout)'"
+[ "$(cat shut.stderr)" = "kelbro_verilog: error: cannot make a temporary file (Permission denied)" ] ||
+  fail "a folder that takes no new file: said '$(cat shut.stderr)'"
+same_file "a folder that takes no new file" before.vh shut/codes.vh
+chmod u+w shut
+finish
