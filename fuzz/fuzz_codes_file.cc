@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   begin_stdout();
   const int result = read_codes(path.c_str(), pins);
+  release_codes(pins);
   const std::string printed = end_stdout();
   std::remove(path.c_str());
   FUZZ_CHECK(result == 0 ? printed.empty() : result == 1 && is_one_error_line(printed));

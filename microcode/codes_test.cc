@@ -23,6 +23,7 @@ std::string codes_read(const std::string& name, const std::string& text) {
   code_pins& pins = scratch_pins();
   testing::internal::CaptureStdout();
   const int result = read_codes(name.c_str(), pins);
+  release_codes(pins);
   const std::string printed = testing::internal::GetCapturedStdout();
   std::remove(name.c_str());
   if (result != 0) return "refused: " + printed;
@@ -129,6 +130,7 @@ TEST(CodesFile, TheNameGivesTheLanguageAndThePackage) {
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
     const int result = read_codes(c.name, scratch_pins());  // none of them exists
+    release_codes(scratch_pins());
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result != 0 ? "refused: " + printed : "", c.result) << c.name;
     EXPECT_TRUE(result != 0 || !scratch_pins().existed) << c.name;
