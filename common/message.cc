@@ -38,6 +38,13 @@ void format_line(message_line& line, const char* format, va_list arguments) {
   line.length = length;
 }
 
+// The formatted text of a message, without its line feed, for the forms
+// that are made of it.
+void format_message_text(message_line& text, const char* format, va_list arguments) {
+  format_line(text, format, arguments);
+  text.text[--text.length] = '\0';
+}
+
 KIT_PRINTF_FORMAT(2, 3) void format_text(message_line& line, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
@@ -131,9 +138,8 @@ int report_error(message_place place, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   message_line text;
-  format_line(text, format, arguments);
+  format_message_text(text, format, arguments);
   va_end(arguments);
-  text.text[text.length - 1] = '\0';
   message_line classic, diagnostic;
   format_text(classic, "Error:  %s", text.text);
   format_diagnostic(diagnostic, place, "error", text.text);
@@ -195,9 +201,8 @@ void report_warning(const char* output_path, message_place place, const char* fo
   va_list arguments;
   va_start(arguments, format);
   message_line text;
-  format_line(text, format, arguments);
+  format_message_text(text, format, arguments);
   va_end(arguments);
-  text.text[text.length - 1] = '\0';
   message_line diagnostic;
   format_diagnostic(diagnostic, place, "warning", text.text);
   put_on_standard_error(diagnostic);
