@@ -45,6 +45,11 @@ TEST(Ascii, CaseMappingAndHexValues) {
   EXPECT_EQ(hex_value('9'), 9);
   EXPECT_EQ(hex_value('a'), 10);
   EXPECT_EQ(hex_value('F'), 15);
+  EXPECT_TRUE(equal_ignoring_case("--Start_Of_ROM", "--start_of_rom"));
+  EXPECT_TRUE(equal_ignoring_case("std_logic", "STD_LOGIC"));
+  EXPECT_FALSE(equal_ignoring_case("std_logic", "std_logic_vector"));
+  EXPECT_FALSE(equal_ignoring_case("\xC9", "\xE9"));  // no case beyond ASCII
+  EXPECT_FALSE(equal_ignoring_case("[", "{"));        // 0x5B and 0x7B are no letters
 }
 
 }  // namespace

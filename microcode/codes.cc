@@ -39,13 +39,6 @@ constexpr const char* VHDL_RESERVED[] = {
     "xor",
 };
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (to_lower(a[i]) != to_lower(b[i])) return false;
-  return true;
-}
-
 // The part of a constant's name that VHDL needs besides what a Verilog
 // identifier has: no "$", no doubled "_", none at either end.
 bool fits_vhdl_name(std::string_view name) {

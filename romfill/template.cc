@@ -27,13 +27,6 @@ std::string_view next_word(const char*& cursor) {
   return word;
 }
 
-bool is_keyword(std::string_view word, std::string_view keyword) {
-  if (word.size() != keyword.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (to_lower(word[i]) != keyword[i]) return false;
-  return true;
-}
-
 // The decimal value of a word as atoi reads it (white space, a sign and
 // digits; 0 without digits), held to the range of int. The word is read on
 // its own: white space that is no delimiter (a vertical tab) may start it,
@@ -128,7 +121,7 @@ const char* near_miss(std::string_view word) {
 // name right after a dash. Null when there is none.
 const char* resembled_directive(std::string_view word) {
   for (const char* directive : DIRECTIVES)
-    if (is_keyword(word, directive)) return nullptr;
+    if (equal_ignoring_case(word, directive)) return nullptr;
   std::string_view name = word.substr(0, word.find_first_of("=:"));
   for (const char* directive : DIRECTIVES)
     if (same_but_for_dashes(name, directive)) return directive;
@@ -335,7 +328,7 @@ int start_region(template_pass& pass) {
 int apply_value_directive(template_pass& pass, std::string_view directive, const char* rest) {
   rom_settings& settings = pass.settings;
   std::string_view value = next_word(rest);
-  if (is_keyword(directive, "--varname")) {
+  if (equal_ignoring_case(directive, "--varname")) {
     if (value.empty())
       return report_missing_value(pass.template_path, "--varname", pass.line_number);
     if (value.size() >= SIGNAL_NAME_SIZE)
@@ -346,7 +339,7 @@ int apply_value_directive(template_pass& pass, std::string_view directive, const
     settings.signal_name[value.size()] = '\0';
     return 0;
   }
-  const char* name = is_keyword(directive, "--addrbits") ? "--addrbits" : "--databits";
+  const char* name = equal_ignoring_case(directive, "--addrbits") ? "--addrbits" : "--databits";
   if (value.empty()) return report_missing_value(pass.template_path, name, pass.line_number);
   bool more;
   int bits = decimal_value(value, &more);
@@ -364,7 +357,7 @@ int apply_value_directive(template_pass& pass, std::string_view directive, const
 // The directive that `word` is, as its name is spelt, or null.
 const char* directive_named(std::string_view word) {
   for (const char* directive : DIRECTIVES)
-    if (is_keyword(word, directive)) return directive;
+    if (equal_ignoring_case(word, directive)) return directive;
   return nullptr;
 }
 
@@ -382,15 +375,16 @@ int obey_directive(template_pass& pass) {
   if (const char* directive = resembled_directive(word)) note_misspelling(pass, word, directive);
   const char* directive = directive_named(word);
   if (directive == nullptr) return 0;
-  const bool marker = is_keyword(word, "--start_of_rom") || is_keyword(word, "--end_of_rom");
+  const bool marker =
+      equal_ignoring_case(word, "--start_of_rom") || equal_ignoring_case(word, "--end_of_rom");
   if (!marker) note_setting_after_region(pass, directive);
-  if (is_keyword(word, "--addrbits") || is_keyword(word, "--databits") ||
-      is_keyword(word, "--varname"))
+  if (equal_ignoring_case(word, "--addrbits") || equal_ignoring_case(word, "--databits") ||
+      equal_ignoring_case(word, "--varname"))
     return apply_value_directive(pass, word, rest);
-  if (is_keyword(word, "--big-endian")) pass.settings.big_endian = true;
-  if (is_keyword(word, "--little-endian")) pass.settings.big_endian = false;
-  if (is_keyword(word, "--start_of_rom")) return start_region(pass);
-  if (is_keyword(word, "--end_of_rom")) pass.inside_region = false;
+  if (equal_ignoring_case(word, "--big-endian")) pass.settings.big_endian = true;
+  if (equal_ignoring_case(word, "--little-endian")) pass.settings.big_endian = false;
+  if (equal_ignoring_case(word, "--start_of_rom")) return start_region(pass);
+  if (equal_ignoring_case(word, "--end_of_rom")) pass.inside_region = false;
   return 0;
 }
 
