@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,12 +144,15 @@ TEST(CountLog, CountsAcrossReadBlocksAndIgnoresTheTrailingPiece) {
 
 // A device that delivers `good` bytes of BRK records, then fails: a
 // terminal in raw mode whose other side writes them and goes away, after
-// which reading it gives EIO.
+// which reading it gives EIO. The other side goes only once `read_so_far`
+// (the readers' count of bytes) says that all of them were read: a
+// terminal that closes drops what it still holds.
 struct failing_device {
   std::FILE* log = nullptr;
   std::thread writer;
 
-  explicit failing_device(std::size_t good) {
+  failing_device(std::size_t good, std::atomic<std::uint64_t>& read_so_far) {
+    read_so_far.store(0);
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
     int side = open(ptsname(master), O_RDWR | O_NOCTTY);
@@ -158,7 +162,7 @@ struct failing_device {
     cfmakeraw(&raw);
     tcsetattr(side, TCSANOW, &raw);
     log = fdopen(master, "rb");
-    writer = std::thread([side, good] {
+    writer = std::thread([side, good, &read_so_far] {
       static const char zeros[4096] = {};
       for (std::size_t left = good; left != 0;) {
         ssize_t done = write(side, zeros, left < sizeof zeros ? left : sizeof zeros);
@@ -166,6 +170,8 @@ struct failing_device {
         left -= static_cast<std::size_t>(done);
       }
       tcdrain(side);
+      for (int waited = 0; read_so_far.load() < good && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       close(side);
     });
   }
@@ -177,7 +183,7 @@ struct failing_device {
 
 TEST(CountLog, AReadErrorPartWayFailsWithOneMessage) {
   for (std::size_t good : {std::size_t{0}, std::size_t{6}, READ_BLOCK_BYTES + 8}) {
-    failing_device device(good);
+    failing_device device(good, readers.progress.bytes);
     opcode_tally tally;
     clear_tally(&tally);
     testing::internal::CaptureStdout();
