@@ -184,13 +184,13 @@ void print_line(const char* format, ...) {
   put_on_standard_output(line);
 }
 
-bool print_help_or_version(const char* argument, const char* program, const char* usage) {
+bool print_help_or_version(const char* argument, const char* usage) {
   if (std::strcmp(argument, "--help") == 0) {
     print_line("%s", usage);
     return true;
   }
   if (std::strcmp(argument, "--version") == 0) {
-    print_line("%s %s", program, KIT_VERSION);
+    print_line("%s %s", PROGRAM_NAME, KIT_VERSION);
     return true;
   }
   return false;

@@ -63,9 +63,9 @@ int report_usage(const char* usage);
 // a successful run prints (--help, --version, trelm's usage text).
 KIT_PRINTF_FORMAT(1, 2) void print_line(const char* format, ...);
 
-// With `argument` "--help" or "--version", prints `usage` or "<program>
+// With `argument` "--help" or "--version", prints `usage` or "PROGRAM_NAME
 // <version>" on standard output and returns true; otherwise false.
-bool print_help_or_version(const char* argument, const char* program, const char* usage);
+bool print_help_or_version(const char* argument, const char* usage);
 
 // Writes the warning in the form of the header on standard error, unless standard error is the same
 // file as the output being written

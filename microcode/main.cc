@@ -72,7 +72,7 @@ int generate(const command_line& line, notice_text& notice, code_pins* pins, mic
 
 int main(int argc, char** argv) {
   guard_standard_descriptors();
-  if (argc == 2 && print_help_or_version(argv[1], "kelbro_verilog", HELP)) return exit_status(0);
+  if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
   command_line line;
   if (!read_command_line(argc, argv, line)) return exit_status(report_usage(USAGE));
   static notice_text notice;

@@ -15,7 +15,7 @@ constexpr const char* HELP =
 
 int main(int argc, char** argv) {
   guard_standard_descriptors();
-  if (argc == 2 && print_help_or_version(argv[1], "vistal", HELP)) return exit_status(0);
+  if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
   // The option comes before the log; any other word is a file name.
   const bool csv = argc >= 2 && std::strcmp(argv[1], "--csv") == 0;
   if (argc != (csv ? 3 : 2)) return exit_status(report_usage(USAGE));

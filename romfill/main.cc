@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     print_line("%s", USAGE);
     return exit_status(0);  // the usage text asked for by giving nothing
   }
-  if (argc == 2 && print_help_or_version(argv[1], "trelm", USAGE)) return exit_status(0);
+  if (argc == 2 && print_help_or_version(argv[1], USAGE)) return exit_status(0);
   if (argc < 3 || argc > 4) return exit_status(report_usage(USAGE));
   static template_input input;
   if (read_source_date(input.source_date) != 0) return exit_status(1);
