@@ -22,6 +22,18 @@ function(kit_unit_test name)
   set_tests_properties(${name}.shuffled PROPERTIES LABELS unit TIMEOUT ${UNIT_TEST_TIMEOUT})
 endfunction()
 
+# kit_windows_unit_test(NAME SOURCE... LIBS lib...): on a cross-build for
+# Windows with KIT_WINDOWS_UNIT_TESTS, a GoogleTest program of the unit tests
+# whose results must be the same there, run under wine by the Windows stage.
+function(kit_windows_unit_test name)
+  if(NOT (WIN32 AND KIT_WINDOWS_UNIT_TESTS))
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest_main)
+endfunction()
+
 # kit_cases(TOOL): one CTest test per folder below tests/TOOL/cases; each runs
 # the real program through tests/run_case.sh and compares what it printed,
 # its exit status and the files it wrote with the folder's expectations.

@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "common/message.h"
 #include "romfill/staged_output.h"
-#include "romfill/utc_time.h"
+#include "romfill/time_text.h"
 
 #include <cerrno>
 #include <cstdio>

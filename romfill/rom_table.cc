@@ -3,7 +3,7 @@
 #include "common/message.h"
 #include "common/output.h"
 #include "common/text.h"
-#include "romfill/utc_time.h"
+#include "romfill/time_text.h"
 
 #include <bit>
 #include <cerrno>
@@ -18,9 +18,8 @@ namespace {
 constexpr int HEX_DIGITS_MAX = 16;                     // of a byte offset (64 bits)
 constexpr int VALUE_HEX_DIGITS_MAX = 8;                // of a 32-bit word
 constexpr std::size_t OFFSET_TAIL = sizeof " = " - 1;  // what follows the offset in the prefix
-constexpr std::size_t CTIME_SIZE = 26;  // ctime's 24 characters, a line feed and a zero
 constexpr std::size_t TIME_LINE_SIZE =
-    TEMPLATE_LINE_SIZE + sizeof "-- trelm output.  " + CTIME_SIZE;
+    TEMPLATE_LINE_SIZE + sizeof "-- trelm output.  " + TIME_TEXT_SIZE;
 constexpr std::size_t LINE_PREFIX_SIZE = TEMPLATE_LINE_SIZE + SIGNAL_NAME_SIZE +
                                          2 * BINARY_DIGITS_MAX + HEX_DIGITS_MAX +
                                          sizeof "when \"\" =>   <= \"\";  --  = ";
@@ -84,16 +83,17 @@ int check_image_size(const char* rom_path, std::uint64_t bytes, int word_bytes, 
 
 // The first line of a table: when it was made, or the time the caller set.
 std::size_t make_time_line(const char* indentation, long long source_date, char* line) {
-  char fixed[CTIME_SIZE];
-  const char* text = fixed;
+  char text[TIME_TEXT_SIZE];
+  int unknown = 1;
   if (source_date >= 0) {
-    format_utc_time(source_date, fixed);
+    unknown = format_time(utc_time(source_date), text);
   } else {
-    std::time_t now = std::time(nullptr);
-    text = std::ctime(&now);  // 24 characters and a line feed
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = now == static_cast<std::time_t>(-1) ? nullptr : std::localtime(&now);
+    if (local != nullptr) unknown = format_time(*local, text);
   }
   int length = std::snprintf(line, TIME_LINE_SIZE, "%s-- trelm output.  %s", indentation,
-                             text != nullptr ? text : "(unknown time)\n");
+                             unknown == 0 ? text : "(unknown time)\n");
   return static_cast<std::size_t>(length);
 }
 

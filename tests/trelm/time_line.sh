@@ -55,4 +55,25 @@ plain clock.vhd | sed -n 4p |
   grep -Eq '^  -- trelm output\.  [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}$' ||
   fail "the clock's time line: '$(plain clock.vhd | sed -n 4p)'"
 cmp -s clock.first clock.vhd && fail "a rerun in place a second later wrote the same time line"
+
+# The clock on a day that has one digit, where the C libraries of the two
+# platforms lay the day out apart, and on a day of two: the clock set with
+# faketime. The Windows programs are covered by the unit table instead,
+# which runs under wine: wine's clock is not the one faketime sets.
+if [ -z "${KIT_RUN_PREFIX:-}" ]; then
+  command -v faketime > /dev/null || die "faketime is not installed"
+  # (faketime is preloaded, so AddressSanitizer's runtime is not the first library.)
+  while IFS='|' read -r clock line; do
+    cp t.vhd day.vhd
+    (unset SOURCE_DATE_EPOCH; ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0 TZ=UTC \
+       faketime -f "$clock" "$trelm" rom.bin day.vhd > /dev/null 2>&1) ||
+      fail "clock at $clock: exit status $?"
+    [ "$(sed -n 4p day.vhd)" = "  -- trelm output.  $line" ] ||
+      fail "clock at $clock: time line '$(sed -n 4p day.vhd)'"
+  done << EOF_ROWS
+2027-01-02 19:04:40|Sat Jan  2 19:04:40 2027
+2028-02-09 07:08:09|Wed Feb  9 07:08:09 2028
+2027-01-12 00:00:00|Tue Jan 12 00:00:00 2027
+EOF_ROWS
+fi
 finish

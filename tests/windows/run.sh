@@ -45,7 +45,7 @@ done
 
 start=$SECONDS
 (cd "$repo" && cmake --preset windows -B "$build" > /dev/null)
-cmake --build "$build" -j"$(nproc)" --target "${tools[@]}"
+cmake --build "$build" -j"$(nproc)" --target "${tools[@]}" romfill_windows_test
 for tool in "${tools[@]}"; do
   exe=$(find "$build" -name "$tool.exe" -type f | head -1)
   [ -n "$exe" ] || { echo "FAIL: $tool.exe was not built"; exit 1; }
@@ -67,6 +67,9 @@ registered=$(ctest --test-dir "$build" -N -R "^($selected)\$" | grep -c ' Test  
 status=0
 KIT_RUN_PREFIX=wine KIT_TEXT_CRLF=1 ctest --test-dir "$build" -R "^($selected)\$" \
   --no-tests=error --output-on-failure -j"$(nproc)" || status=1
+# The unit tables whose results must be the same on Windows.
+unit_test=$(find "$build" -name romfill_windows_test.exe -type f | head -1)
+wine "$unit_test" --gtest_brief=1 || { echo "FAIL: the Windows unit tests"; status=1; }
 KIT_RUN_PREFIX=wine bash "$repo/tests/windows/crlf_inputs.sh" \
   "$exe_kelbro_verilog" "$exe_trelm" || status=1
 bash "$repo/tests/windows/extras.sh" "$exe_kelbro_verilog" "$exe_trelm" "$exe_vistal" ||
