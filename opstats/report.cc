@@ -5,9 +5,11 @@
 #include "opstats/opcode_names.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -98,7 +100,6 @@ void write_csv_line(const opcode_stat* stat, std::uint64_t total) {
 
 constexpr auto PROGRESS_AFTER = std::chrono::seconds(1);
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(250);
-constexpr auto PROGRESS_POLL = std::chrono::milliseconds(20);
 
 void start_progress(count_progress& progress) {
   progress.on_terminal = standard_error_is_terminal();
@@ -187,6 +188,31 @@ unsigned count_on_this_thread(std::FILE* log, bool stream, log_reader& reader) {
   return 1;
 }
 
+// The pieces that the counting threads have finished, for the progress line.
+struct piece_completion {
+  std::mutex lock;
+  std::condition_variable finished_one;
+  unsigned finished = 0;
+};
+
+void finish_piece(piece_completion& completion) {
+  {
+    std::lock_guard<std::mutex> held(completion.lock);
+    ++completion.finished;
+  }
+  completion.finished_one.notify_one();
+}
+
+// Keeps the progress line up to date while `threads` threads count, between
+// waits that end the moment the last one is done.
+void show_progress_until_done(count_progress& progress, piece_completion& completion,
+                              unsigned threads) {
+  std::unique_lock<std::mutex> held(completion.lock);
+  while (!completion.finished_one.wait_for(held, PROGRESS_EVERY,
+                                           [&] { return completion.finished == threads; }))
+    show_progress(progress);
+}
+
 // Cuts a regular log of `size` bytes into `threads` pieces of whole read
 // blocks and counts them on threads of their own. Returns the number of
 // pieces.
@@ -200,24 +226,21 @@ unsigned count_in_pieces(std::FILE* log, std::uint64_t size, log_readers& reader
     start_reader(readers.reader[pieces++], log, begin, end, false);
   }
   std::thread workers[READERS_MAX];
-  std::atomic<unsigned> finished{0};
+  piece_completion completion;
   for (unsigned i = 0; i < pieces; ++i) {
     log_reader& reader = readers.reader[i];
     try {
-      workers[i] = std::thread([&reader, &finished] {
+      workers[i] = std::thread([&reader, &completion] {
         count_piece(reader);
-        finished.fetch_add(1, std::memory_order_release);
+        finish_piece(completion);
       });
       ++readers.threads;
     } catch (const std::system_error&) {
       count_piece(reader);  // no thread to be had: this one reads the piece
     }
   }
-  // The threads count; this one keeps the progress line up to date meanwhile.
-  while (finished.load(std::memory_order_acquire) < readers.threads) {
-    std::this_thread::sleep_for(PROGRESS_POLL);
-    show_progress(readers.progress);
-  }
+  if (readers.progress.on_terminal)
+    show_progress_until_done(readers.progress, completion, readers.threads);
   for (unsigned i = 0; i < pieces; ++i)
     if (workers[i].joinable()) workers[i].join();
   return pieces;

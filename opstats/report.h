@@ -11,8 +11,9 @@
 constexpr int OPCODE_COUNT = 256;
 constexpr int RECORD_BYTES = 4;
 
-// The log is read in blocks of this size into one fixed buffer.
-constexpr std::size_t READ_BLOCK_BYTES = std::size_t{1} << 20;
+// The log is read in blocks of this size into one fixed buffer per reader,
+// small enough to stay in its core's cache while it is counted.
+constexpr std::size_t READ_BLOCK_BYTES = std::size_t{1} << 18;
 
 // How often each opcode occurs, and the number of records counted.
 struct opcode_tally {

@@ -195,8 +195,9 @@ TEST(CountLog, AReadErrorPartWayFailsWithOneMessage) {
   }
 }
 
-// A regular log large enough to be counted in pieces: 66 blocks and a
-// partial record, with the counts it holds.
+// A regular log large enough to be counted in pieces: 66 MiB of whole
+// blocks and a partial record, with the counts it holds.
+constexpr int LARGE_LOG_BLOCKS = (66 << 20) / READ_BLOCK_BYTES;
 struct large_log {
   std::FILE* file;
   std::uint64_t expected[OPCODE_COUNT];
@@ -208,12 +209,12 @@ large_log make_large_log() {
   static unsigned char block[READ_BLOCK_BYTES];
   for (std::size_t r = 0; r < READ_BLOCK_BYTES / RECORD_BYTES; ++r)
     block[r * RECORD_BYTES] = pattern_opcode(r);
-  for (int b = 0; b < 66; ++b) {
+  for (int b = 0; b < LARGE_LOG_BLOCKS; ++b) {
     std::fwrite(block, 1, sizeof block, log.file);
     for (std::size_t r = 0; r < READ_BLOCK_BYTES / RECORD_BYTES; ++r)
       ++log.expected[block[r * RECORD_BYTES]];
   }
-  log.records = 66 * (READ_BLOCK_BYTES / RECORD_BYTES);
+  log.records = LARGE_LOG_BLOCKS * (READ_BLOCK_BYTES / RECORD_BYTES);
   std::fwrite("\x01\x02", 1, 2, log.file);
   std::fflush(log.file);
   return log;
@@ -264,7 +265,7 @@ TEST(CountLog, ALargeLogIsCountedInPiecesOnSeveralThreads) {
 TEST(CountLog, AReadErrorInAnyPieceFailsWithOneMessage) {
   large_log log = make_large_log();
   const long long block = READ_BLOCK_BYTES;
-  for (long long at : {10LL, 33 * block + 5, 66 * block - 1}) {
+  for (long long at : {10LL, LARGE_LOG_BLOCKS / 2 * block + 5, LARGE_LOG_BLOCKS * block - 1}) {
     fail_at = at;
     opcode_tally tally;
     clear_tally(&tally);

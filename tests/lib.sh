@@ -121,6 +121,16 @@ is_root=false
 [ "$(id -u)" = 0 ] && is_root=true
 as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
+# program_copy PATH: copies the program at PATH into the scratch folder and
+# prints the copy's path. A test that runs a program as nobody runs this
+# copy: the checkout may lie in a folder that nobody cannot enter (a home of
+# mode 0700, a folder of mktemp -d).
+program_copy() {
+  mkdir -p "$scratch/programs"
+  cp "$1" "$scratch/programs/" || die "cannot copy $1 into the scratch folder"
+  echo "$scratch/programs/$(basename "$1")"
+}
+
 # use_own_temporary_folder: TMPDIR in the scratch folder, open to every user
 # as /tmp is, so that the temporary files of the programs under test stay
 # apart from other tests' and are checked there.

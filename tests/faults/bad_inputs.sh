@@ -6,9 +6,9 @@
 # as it was. Root ignores permission bits, so the tools run as nobody.
 source "$(dirname "$0")/../lib.sh"
 need_root
-kelbro=$(realpath "$1")
-trelm=$(realpath "$2")
-vistal=$(realpath "$3")
+kelbro=$(program_copy "$1")
+trelm=$(program_copy "$2")
+vistal=$(program_copy "$3")
 cd "$scratch"
 
 printf 'secret\n' > secret.csv

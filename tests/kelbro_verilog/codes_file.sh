@@ -7,7 +7,7 @@
 # stays a link; a folder that takes no new file fails the run and leaves the
 # file as it was.
 source "$(dirname "$0")/../lib.sh"
-kelbro=$(realpath "$1")
+kelbro=$(program_copy "$1")
 table=$(realpath "$2")
 cd "$scratch"
 

@@ -5,8 +5,8 @@
 # Rows that need root (another user) say SKIP without it; CI runs them as
 # root.
 source "$(dirname "$0")/../lib.sh"
-trelm=$(realpath "$1")
-swap_names=$(realpath "$2")
+trelm=$(program_copy "$1")
+swap_names=$(program_copy "$2")
 fixture=$(cd "$(dirname "$0")/three_words" && pwd)
 cd "$scratch"
 use_own_temporary_folder

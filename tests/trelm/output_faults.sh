@@ -8,7 +8,7 @@
 # its ways with its own message.
 source "$(dirname "$0")/../lib.sh"
 need_root
-trelm=$(realpath "$1")
+trelm=$(program_copy "$1")
 cd "$scratch"
 
 # A template whose table is about 1 MB: 16384 lines for a 16 KiB image.

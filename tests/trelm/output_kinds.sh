@@ -6,7 +6,7 @@
 # the exact message. Rows that need root (another user, mounts) are skipped
 # with a visible reason without it; CI runs them as root.
 source "$(dirname "$0")/../lib.sh"
-trelm=$(realpath "$1")
+trelm=$(program_copy "$1")
 fixture=$(cd "$(dirname "$0")/three_words" && pwd)
 cd "$scratch"
 use_own_temporary_folder

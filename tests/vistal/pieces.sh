@@ -4,7 +4,7 @@
 # at its end) gives the report of the same bytes read through a pipe on one
 # thread, and so does a log that is cut short while it is read.
 source "$(dirname "$0")/../lib.sh"
-vistal=$(realpath "$1")
+vistal=$(program_copy "$1")
 cd "$scratch"
 
 head -c $((70 * 1048576 + 4 * 12345 + 2)) /dev/urandom > big.log
