@@ -127,8 +127,8 @@ int model_edits(const std::string& a, const std::string& b) {
   for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
   for (std::size_t i = 1; i <= a.size(); ++i)
     for (std::size_t j = 1; j <= b.size(); ++j)
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
   return d[a.size()][b.size()];
 }
 
@@ -137,11 +137,10 @@ int model_edits(const std::string& a, const std::string& b) {
 // a value joined by '=' or ':', or a near miss of its name after a dash.
 bool resembles_end(const std::string& word) {
   static const std::vector<std::string> directives = {
-      "--addrbits", "--databits", "--varname", "--big-endian", "--little-endian",
-      "--start_of_rom", "--end_of_rom"};
-  static const std::vector<std::string> names = {"addrbits",   "databits",     "varname",
-                                                 "bigendian",  "littleendian", "startofrom",
-                                                 "endofrom"};
+      "--addrbits",      "--databits",     "--varname",   "--big-endian",
+      "--little-endian", "--start_of_rom", "--end_of_rom"};
+  static const std::vector<std::string> names = {
+      "addrbits", "databits", "varname", "bigendian", "littleendian", "startofrom", "endofrom"};
   for (const std::string& directive : directives)
     if (word == directive) return false;
   std::string name = word.substr(0, word.find_first_of("=:"));

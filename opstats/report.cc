@@ -26,10 +26,14 @@ constexpr int SUB_TABLES = 8;
 // 64-bit totals; far below what a 32-bit counter holds.
 constexpr std::size_t CHUNK_RECORDS = READ_BLOCK_BYTES / RECORD_BYTES;
 
-// A regular log this large is cut into one piece per core, each read and
-// counted by a thread of its own into tables of its own; a smaller one is
-// read on one thread, where starting threads would cost more than they gain.
+// A regular log this large is cut into pieces, each read and counted by a
+// thread of its own into tables of its own; a smaller one is read on one
+// thread, where starting threads would cost more than they gain. A piece is
+// no smaller than PIECE_MIN_BYTES either: each thread started costs more
+// than the last (their stacks and buffers are mapped one after the other),
+// so a 64 MiB log is counted fastest in six pieces, not one per core.
 constexpr std::uint64_t PIECES_MIN_BYTES = std::uint64_t{64} << 20;
+constexpr std::uint64_t PIECE_MIN_BYTES = std::uint64_t{10} << 20;
 // A pipe of 256 KiB rather than the usual 64 KiB: fewer reads and waits
 // per byte, in a buffer small enough to stay in the cores' caches.
 constexpr std::size_t PIPE_BUFFER_BYTES = std::size_t{1} << 18;
@@ -277,6 +281,8 @@ int count_log(std::FILE* log, const char* path, log_readers& readers, unsigned w
   } else if (size < PIECES_MIN_BYTES) {
     readers_used = count_on_this_thread(log, false, readers.reader[0]);
   } else {
+    const std::uint64_t most = size / PIECE_MIN_BYTES;
+    if (wanted > most) wanted = static_cast<unsigned>(most);
     readers_used = count_in_pieces(log, size, readers, wanted > READERS_MAX ? READERS_MAX : wanted);
   }
   clear_progress(readers.progress);

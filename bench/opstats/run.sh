@@ -9,9 +9,12 @@
 #   naive_reader LOG   one 4-byte fread per record through the C library
 #   vistal LOG         the program
 # and prints the medians and the ratios: vistal's speed-up over the naive
-# reader, and vistal's throughput as a multiple of cat's. Then, through a
-# pipe, `cat LOG | vistal /dev/stdin` against `cat LOG | cat > /dev/null`,
-# pair by pair.
+# reader, and vistal's throughput as a multiple of cat's. Then, on a cached
+# log of 64 MiB, the smallest that is counted in pieces on several threads,
+# vistal's time as a multiple of `dd if=LOG of=/dev/null bs=1M`, where the
+# cost of starting and waiting for the threads shows. Then, through a pipe,
+# `cat LOG | vistal /dev/stdin` against `cat LOG | cat > /dev/null`, pair by
+# pair.
 set -eu
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,6 +55,19 @@ awk -F, -v bytes="$bytes" '
     printf "vistal vs naive reader: %.1f times faster\n", median["naive"] / median["vistal"]
     printf "vistal vs cat:          %.2f times cat throughput\n", median["cat"] / median["vistal"]
   }' "$work/times.csv"
+
+# 64 MiB: vistal's time ÷ dd's, from the medians of one hyperfine run.
+small=$work/exec-64m.log
+[ -f "$small" ] && [ "$(stat -c %s "$small")" = 67108864 ] || "$work/make_log" 67108864 "$small"
+cat "$small" > /dev/null
+hyperfine -N --warmup 5 --runs "${VISTAL_SMALL_RUNS:-60}" --export-csv "$work/times-64m.csv" \
+  -n dd "dd if=$small of=/dev/null bs=1M" -n vistal "$vistal $small" > /dev/null
+awk -F, -v cores="$(nproc)" '
+  NR > 1 { median[$1] = $4 }
+  END {
+    printf "64 MiB log: dd median %.2f ms, vistal median %.2f ms: vistal %.2f times dd'"'"'s time on %d processors\n",
+           median["dd"] * 1000, median["vistal"] * 1000, median["vistal"] / median["dd"], cores
+  }' "$work/times-64m.csv"
 
 # Through a pipe, pair by pair: each pair times `cat LOG | cat` and
 # `cat LOG | vistal /dev/stdin` back to back and gives one ratio of their

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Optimised build; unit tests, end-to-end cases and HDL checks, with a
-# temporary folder of their own that must be empty again afterwards: no
-# program or test leaves a file behind there.
+# The layout of the C++ files; then the optimised build; unit tests,
+# end-to-end cases and HDL checks, with a temporary folder of their own that
+# must be empty again afterwards: no program or test leaves a file behind
+# there.
 set -eu
+cd "$(dirname "$0")/../.."
+bash scripts/check-format.sh
 cmake --preset release > /dev/null
 cmake --build --preset release
 tmp=$(mktemp -d)
