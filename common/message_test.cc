@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 const char PROGRAM_NAME[] = "tool";
@@ -46,6 +47,10 @@ TEST(Message, AFailureOnBothStreamsInItsTwoForms) {
       {about_file("t.csv"), "line x: no number.", "t.csv: error: line x: no number.\n"},
       {about_file("t.csv"), "line 4 and more.", "t.csv: error: line 4 and more.\n"},
       {about_file("a\nb\x1b"), "line 1: named.", "a\\x0Ab\\x1B:1: error: named.\n"},
+      {about_file("d\x7f"
+                  "s\xed\xa0\x80"
+                  "\xc3\xa9"),
+       "line 1: named.", "d\\x7Fs\\xED\\xA0\\x80\xc3\xa9:1: error: named.\n"},
       {ABOUT_PROGRAM, "SOURCE_DATE_EPOCH is no number.",
        "tool: error: SOURCE_DATE_EPOCH is no number.\n"},
   };
@@ -53,6 +58,38 @@ TEST(Message, AFailureOnBothStreamsInItsTwoForms) {
     both_streams streams = captured([&] { EXPECT_EQ(report_error(c.place, "%s", c.text), 1); });
     EXPECT_EQ(streams.output, std::string("Error:  ") + c.text + "\n");
     EXPECT_EQ(streams.error, c.diagnostic);
+  }
+}
+
+// Whether `text` is whole characters of UTF-8.
+bool is_whole_utf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// A message too long for one line is cut before a whole character, at
+// every place the cut can fall in characters of two, three and four bytes.
+TEST(Message, ALongLineIsCutBetweenCharacters) {
+  for (const char* character : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"}) {
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+      std::string text(shift, 'x');
+      while (text.size() < MESSAGE_SIZE + 8) text += character;
+      both_streams streams =
+          captured([&] { report_error(about_file("t.csv"), "%s", text.c_str()); });
+      for (const std::string& line : {streams.output, streams.error}) {
+        ASSERT_LE(line.size(), MESSAGE_SIZE) << shift;
+        ASSERT_EQ(line.substr(line.size() - 4), "...\n") << shift;
+        EXPECT_TRUE(is_whole_utf8(line.substr(0, line.size() - 4)))
+            << std::strlen(character) << "-byte characters, shifted by " << shift;
+      }
+    }
   }
 }
 

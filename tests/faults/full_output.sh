@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # full_output.sh KELBRO_VERILOG VISTAL TABLE: a run whose standard output
-# cannot be written (a full device) fails with exit status 1 and says so in
+# cannot be written (a full device, a closed descriptor) fails with exit status 1 and says so in
 # one line on standard error; kelbro_verilog's codes file is then neither
 # made nor changed. trelm's rows are in tests/trelm/output_kinds.sh.
 source "$(dirname "$0")/../lib.sh"
@@ -10,18 +10,26 @@ table=$(realpath "$3")
 cd "$scratch"
 [ -w /dev/full ] || { echo "FAIL: /dev/full is missing"; exit 1; }
 printf '\xA9\x00\x00\x00' > exec.log
-expected=': error: cannot write standard output (No space left on device).'
 
-for tool in kelbro vistal; do
+# tool | how standard output is given | the reason said
+while IFS='|' read -r tool how reason; do
   input=$table
-  [ $tool = vistal ] && input=exec.log
-  status=0
-  "${!tool}" "$input" > /dev/full 2> $tool.stderr || status=$?
-  [ "$status" = 1 ] || fail "$tool: exit status $status, expected 1"
   program=kelbro_verilog
-  [ $tool = vistal ] && program=vistal
-  [ "$(cat $tool.stderr)" = "$program$expected" ] || fail "$tool: standard error: $(head -c 300 $tool.stderr)"
-done
+  [ $tool = vistal ] && input=exec.log program=vistal
+  status=0
+  case $how in
+    full) "${!tool}" "$input" > /dev/full 2> $tool.stderr || status=$? ;;
+    closed) "${!tool}" "$input" >&- 2> $tool.stderr || status=$? ;;
+  esac
+  [ "$status" = 1 ] || fail "$tool, $how: exit status $status, expected 1"
+  [ "$(cat $tool.stderr)" = "$program: error: cannot write standard output ($reason)." ] ||
+    fail "$tool, $how: standard error: $(head -c 300 $tool.stderr)"
+done << EOF_ROWS
+kelbro|full|No space left on device
+vistal|full|No space left on device
+kelbro|closed|Bad file descriptor
+vistal|closed|Bad file descriptor
+EOF_ROWS
 
 # The codes file follows a complete output only.
 status=0

@@ -4,7 +4,8 @@
 # their own leave every run's codes in the file, each as that run's ROM
 # says it; runs that all find no file either make it or fail and say so,
 # none half; no staging file is left; a symbolic link to the codes file
-# stays a link; a folder that takes no new file fails the run and leaves the
+# stays a link; another program's lock is waited for; a file the user may
+# not read, or a folder that takes no new file, fails the run and leaves the
 # file as it was.
 source "$(dirname "$0")/../lib.sh"
 kelbro=$(program_copy "$1")
@@ -59,6 +60,34 @@ for round in $(seq 5); do
   rm -f fresh.vh
 done
 [ -z "$(find . -name '.kelbro-codes-*')" ] || fail "a staging file was left"
+
+# Another program's lock on the codes file: the run says so once, after a
+# second, and ends no sooner than the holder lets go.
+"$kelbro" --codes held.vh "$table" > /dev/null 2>&1
+flock held.vh sh -c 'sleep 2; date +%s%N > released' & holder=$!
+sleep 0.2
+run_tool held "$kelbro" --codes held.vh t1.csv
+date +%s%N > ended
+wait $holder
+[ "$status" = 0 ] || fail "a held lock: exit status $status"
+[ "$(grep -c waiting held.stderr)" = 1 ] &&
+  grep -qx "kelbro_verilog: waiting for another program's lock on 'held.vh'." held.stderr ||
+  fail "a held lock: said '$(cat held.stderr)'"
+[ "$(cat ended)" -ge "$(cat released)" ] || fail "a held lock: the run ended before the holder let go"
+grep -q ALU_OP_MC_INC1 held.vh || fail "a held lock: the codes file lacks the new value"
+
+# A codes file the user may not read: the run fails with the reason and
+# prints no Verilog (run as nobody, whom the mode stops).
+if $is_root; then
+  "$kelbro" --codes secret.vh "$table" > /dev/null 2>&1
+  chmod 000 secret.vh
+  cp "$table" table.csv  # (the checkout may be closed to nobody)
+  run_tool secret "${as_nobody[@]}" "$kelbro" --codes secret.vh table.csv
+  expect_failure "an unreadable codes file" secret "Error:  Can't open 'secret.vh'." \
+    "secret.vh: error: cannot open (Permission denied)"
+else
+  skip "an unreadable codes file: needs root to run as nobody"
+fi
 
 # A link to the codes file: the file behind it is replaced, the link stays.
 mkdir real

@@ -5,7 +5,8 @@
 # unless what makes it long is empty cells at its end. A table of exactly
 # 2048 rows is read whole, also when an end row and more lines follow.
 # Cells after the 64th of a line change nothing. Lines longer than the
-# reader keeps, and endless ones, are refused at once.
+# reader keeps, and endless ones, are refused at once. A notice line may
+# have 200 characters, not 201.
 source "$(dirname "$0")/../lib.sh"
 kelbro=$(realpath "$1")
 cd "$scratch"
@@ -86,5 +87,25 @@ printf '%s\n%s\n%s\n' "$header" "$defaults" "$cells64,MORE,\"TEXT,\",x" > cells_
 check_run cells_64 cells_64.csv "${one_row}C"$'\n'
 check_run cells_after_64 cells_after_64.csv "${one_row}C"$'\n'
 cmp -s cells_64.stdout cells_after_64.stdout || fail "text after the 64th cell changed the output"
+
+# A notice line of 200 characters is taken, also when each is two bytes of
+# UTF-8; one of 201 is refused.
+printf '%s\n%s\n%s\n' "$header" "$defaults" "$nop" > notice_table.csv
+# name | character | characters in the line | expected exit status
+while IFS='|' read -r name character count expected; do
+  line=$(printf "$character%.0s" $(seq "$count"))
+  printf '%s\n' "$line" > "$name.txt"
+  run_tool "$name" "$kelbro" --notice "$name.txt" notice_table.csv
+  [ "$status" = "$expected" ] || fail "$name: exit status $status, expected $expected"
+  if [ "$expected" = 0 ]; then
+    grep -qxF "//--  $line" "$name.stdout" || fail "$name: the notice line is not in the Verilog"
+  else
+    expect_failure "$name" "$name" "Error:  '$name.txt' is no text of at most 200 lines of 200 characters."
+  fi
+done << EOF_ROWS
+notice_200|x|200|0
+notice_200_two_bytes|é|200|0
+notice_201|x|201|1
+EOF_ROWS
 
 finish

@@ -31,6 +31,10 @@ run_tool misspelt_in_place "$trelm" rom.bin misspelt.vhd misspelt_link.vhd
 expect_result misspelt_in_place 1 \
   "Error:  'misspelt.vhd' has no --start_of_rom line; nothing to fill (line 2 has '--start-of-rom')."
 same_file misspelt_in_place misspelt.orig misspelt.vhd
+printf -- '--addrbits 2\n  --start-of-rom\n  --startofrom\n--end_of_rom\n' > two_misspelt.vhd
+run_tool two_misspelt "$trelm" rom.bin two_misspelt.vhd
+expect_result two_misspelt 1 \
+  "Error:  'two_misspelt.vhd' has no --start_of_rom line; nothing to fill (line 2 has '--start-of-rom')."
 
 # --- The image is never the output or the template, however spelt.
 run_tool output_is_image "$trelm" prog.bin template.vhd ./prog.bin
@@ -89,6 +93,21 @@ expect_result waiting 0 ""
 [ "$(cat waiting.stderr)" = "trelm: waiting for another program's lock on 'waited.vhd'." ] ||
   fail "waiting: standard error was '$(cat waiting.stderr)'"
 grep -q '^when "000000000010"' waited.vhd || fail "waiting: the model was not filled"
+
+# A model renamed over while the run waits for its lock, as an editor saves
+# it: the run fills the new text, so that the edit is not lost.
+cp model.in renamed.vhd
+flock -s renamed.vhd sleep 2 & holder=$!
+sleep 0.2
+("$trelm" rom.bin renamed.vhd > renamed.stdout 2> renamed.stderr; echo $? > renamed.status) & run=$!
+sleep 0.5
+{ echo '-- edited while trelm waited'; cat model.in; } > renamed.new
+mv renamed.new renamed.vhd
+wait $run $holder
+[ "$(cat renamed.status)" = 0 ] || fail "renamed over while waiting: exit status $(cat renamed.status)"
+[ "$(head -n 1 renamed.vhd)" = '-- edited while trelm waited' ] ||
+  fail "renamed over while waiting: the edit was lost"
+grep -q '^when "000000000010"' renamed.vhd || fail "renamed over while waiting: the model was not filled"
 
 # --- Another user swaps trelm's temporary names for symbolic links while
 # root's trelm runs: in a folder that user may write (mode 0777, not

@@ -48,6 +48,9 @@ filled "deleted file on fd 3" deleted.got
 run_tool proc_fd bash -c '"$0" rom.bin t.vhd /proc/self/fd/4 4> proc_fd.got' "$trelm"
 expect_result proc_fd 0 ""
 filled "/proc/self/fd/4" proc_fd.got
+run_tool fd_full bash -c '"$0" rom.bin t.vhd /dev/fd/3 3> /dev/full' "$trelm"
+expect_result fd_full 1 "Error:  Can't write '/dev/fd/3'."
+same_file "/dev/fd/3 on a full device" t.orig t.vhd
 # Other spellings of trelm's own standard output: appended to, never
 # renamed over. trelm is started by exec, so that $$ is its process.
 for spelling in /proc/thread-self/fd/1 /dev//fd/1 /dev/./stdout '/proc/$$/fd/1' \

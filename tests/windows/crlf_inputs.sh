@@ -3,7 +3,8 @@
 #   crlf_inputs.sh KELBRO_VERILOG TRELM
 # The example microcode table and the example VHDL ROM template are given to
 # the programs once with LF and once with CR LF line ends; the Verilog and the
-# filled template must come out the same, byte for byte. KIT_RUN_PREFIX,
+# filled template must come out the same, byte for byte, and a CR LF codes
+# file with the same codes is left as it is. KIT_RUN_PREFIX,
 # when set, is put before the programs (for example "wine").
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 source "$repo/tests/lib.sh"
@@ -20,6 +21,17 @@ run "$kelbro_verilog" lf.csv > lf.v || fail "kelbro_verilog fails on the LF tabl
 run "$kelbro_verilog" crlf.csv > crlf.v || fail "kelbro_verilog fails on the CR LF table"
 [ -s lf.v ] || fail "kelbro_verilog wrote nothing"
 cmp -s lf.v crlf.v || fail "the CR LF table gives other Verilog: $(diff lf.v crlf.v | head -5)"
+
+# A codes file saved with CR LF line ends whose codes do not change keeps
+# its bytes and its time stamp.
+run "$kelbro_verilog" --codes codes.vh lf.csv > /dev/null || fail "kelbro_verilog --codes fails"
+tr -d '\r' < codes.vh > codes.lf
+to_crlf codes.lf codes.vh
+touch -d '2020-01-01 00:00:00' codes.vh
+cp -p codes.vh codes.before
+run "$kelbro_verilog" --codes codes.vh lf.csv > codes.v || fail "kelbro_verilog fails on the CR LF codes file"
+cmp -s codes.before codes.vh || fail "the CR LF codes file was rewritten: $(cmp codes.before codes.vh)"
+[ "$(stat -c %Y codes.vh)" = "$(stat -c %Y codes.before)" ] || fail "the CR LF codes file got a new time stamp"
 
 # Two regions in different settings, so that the directives matter.
 printf '\x12\x34\x56\x78\x9a' > image.bin
