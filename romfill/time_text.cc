@@ -1,6 +1,7 @@
 #include "romfill/time_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 std::tm utc_time(long long seconds) {
   const long long days = seconds / 86400, in_day = seconds % 86400;
@@ -38,8 +39,10 @@ int format_time(const std::tm& time, char (&text)[TIME_TEXT_SIZE]) {
       !in_range(time.tm_min, 0, 59) || !in_range(time.tm_sec, 0, 60) ||
       !in_range(time.tm_year, 1000 - 1900, 9999 - 1900))
     return 1;
-  std::snprintf(text, TIME_TEXT_SIZE, "%s %s %2d %02d:%02d:%02d %d\n", WEEKDAYS[time.tm_wday],
-                MONTHS[time.tm_mon], time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec,
-                time.tm_year + 1900);
+  char line[64];  // room for any ints; the ranges above keep the text to 25 characters
+  const int length = std::snprintf(line, sizeof line, "%s %s %2d %02d:%02d:%02d %d\n",
+                                   WEEKDAYS[time.tm_wday], MONTHS[time.tm_mon], time.tm_mday,
+                                   time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
+  std::memcpy(text, line, static_cast<std::size_t>(length) + 1);
   return 0;
 }
