@@ -53,6 +53,20 @@ use_wine() {
   wine_started=true
 }
 
+# start_wine_session LOG: makes the prefix (its messages in LOG) and starts
+# Wine's server and its system processes (services, winedevice, plugplay,
+# rpcss) here, with standard streams of their own, to run until the test
+# ends. Else the first program a test runs under wine starts them, and they
+# keep that program's standard error open as their own for the rest of the
+# run: that program's result then depends on what they write and when they
+# are up, and which program it is is a race between parallel tests.
+start_wine_session() {
+  wine wineboot --init > "$1" 2>&1 < /dev/null || { cat "$1"; return 1; }
+  wineserver -w
+  wineserver -p < /dev/null > /dev/null 2>&1
+  wine cmd /c exit < /dev/null > /dev/null 2>&1
+}
+
 # run COMMAND...: runs the command, with KIT_RUN_PREFIX before it when that
 # is set (for example "wine" for the Windows programs).
 run() { ${KIT_RUN_PREFIX:-} "$@"; }

@@ -40,8 +40,7 @@ for page in kelbro_verilog trelm vistal; do
     fail "manual/$page.html is no HTML manual of $page"
 done
 
-wine wineboot --init > "$scratch/wineboot.log" 2>&1 || { cat "$scratch/wineboot.log"; finish "windows zip"; }
-wineserver -w
+start_wine_session "$scratch/wineboot.log" || die "windows zip: the wine prefix could not be made"
 cd "$scratch"
 cp "$repo/examples/microcode/mc_table.csv" "$repo/examples/romfill/boot_rom.vhd" .
 wine "$kit/kelbro_verilog.exe" mc_table.csv > mc_rom.crlf 2> /dev/null &&

@@ -54,10 +54,9 @@ done
 built=$SECONDS
 
 use_wine
-# The prefix is made once, before the cases, so that its messages stay out of
-# what the cases compare.
-wine wineboot --init > "$scratch/wineboot.log" 2>&1 || { cat "$scratch/wineboot.log"; exit 1; }
-wineserver -w
+# The prefix and Wine's session are made once, before the cases, so that
+# their messages and streams stay out of what the cases compare.
+start_wine_session "$scratch/wineboot.log" || exit 1
 ready=$SECONDS
 
 selected=$(IFS='|'; echo "${cases[*]}")
