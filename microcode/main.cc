@@ -1,5 +1,6 @@
 // kelbro_verilog: writes the microcode table given on the command line as the
 // Verilog control ROM of the core, followed by its opcode summary.
+#include "common/command_line.h"
 #include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 constexpr const char* USAGE = "Usage:\n   kelbro <infile>";
 constexpr const char* HELP =
@@ -31,14 +33,16 @@ struct command_line {
   const char* table_path;
 };
 
+constexpr program_option OPTIONS[] = {{"--codes", true}, {"--notice", true}};
+
 const char** option_of(const char* word, command_line& line) {
   if (std::strcmp(word, "--codes") == 0) return &line.codes_path;
   if (std::strcmp(word, "--notice") == 0) return &line.notice_path;
   return nullptr;
 }
 
-// [--codes FILE] [--notice FILE] TABLE, the options in either order; any
-// other word, "--" or not, is the table. False for anything else.
+// [--codes FILE] [--notice FILE] TABLE, the options in either order, each
+// once. False for anything else.
 bool read_command_line(int argc, char** argv, command_line& line) {
   line = {nullptr, nullptr, nullptr};
   int i = 1;
@@ -73,6 +77,8 @@ int generate(const command_line& line, notice_text& notice, code_pins* pins, mic
 int main(int argc, char** argv) {
   guard_standard_descriptors();
   if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
+  if (check_option_words(argc, argv, OPTIONS, std::size(OPTIONS), USAGE) != 0)
+    return exit_status(1);
   command_line line;
   if (!read_command_line(argc, argv, line)) return exit_status(report_usage(USAGE));
   static notice_text notice;

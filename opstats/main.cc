@@ -1,4 +1,5 @@
 // vistal: the share of each opcode in an execution log of the processor.
+#include "common/command_line.h"
 #include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 constexpr const char* USAGE = "Usage:  vistal <filename>";
 constexpr const char* HELP =
@@ -16,7 +18,9 @@ constexpr const char* HELP =
 int main(int argc, char** argv) {
   guard_standard_descriptors();
   if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
-  // The option comes before the log; any other word is a file name.
+  constexpr program_option OPTIONS[] = {{"--csv", false}};
+  if (check_option_words(argc, argv, OPTIONS, std::size(OPTIONS), USAGE) != 0)
+    return exit_status(1);
   const bool csv = argc >= 2 && std::strcmp(argv[1], "--csv") == 0;
   if (argc != (csv ? 3 : 2)) return exit_status(report_usage(USAGE));
   const char* path = argv[argc - 1];

@@ -1,4 +1,5 @@
 // trelm: fills the ROM regions of a VHDL template from a binary ROM image.
+#include "common/command_line.h"
 #include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     return exit_status(0);  // the usage text asked for by giving nothing
   }
   if (argc == 2 && print_help_or_version(argv[1], USAGE)) return exit_status(0);
+  if (check_option_words(argc, argv, nullptr, 0, USAGE) != 0) return exit_status(1);
   if (argc < 3 || argc > 4) return exit_status(report_usage(USAGE));
   static template_input input;
   if (read_source_date(input.source_date) != 0) return exit_status(1);

@@ -12,6 +12,12 @@ while IFS='|' read -r tool phrase; do
 done << 'EOF_ROWS'
 kelbro_verilog|--codes
 kelbro_verilog|--notice
+kelbro_verilog|; a file of that name is ./
+kelbro_verilog|comes after the files; options come first.
+trelm|; a file of that name is ./
+trelm|comes after the files; options come first.
+vistal|; a file of that name is ./
+vistal|comes after the files; options come first.
 kelbro_verilog|-Wno-WIDTH -Wno-DECLFILENAME
 kelbro_verilog|-Wno-timescale
 kelbro_verilog|-Wno-TIMESCALEMOD

@@ -2,8 +2,10 @@
 # options.sh KELBRO_VERILOG TRELM VISTAL CMAKELISTS: --help and --version as
 # the only argument print the options or "<program> <version>" (the
 # version of CMakeLists.txt) on standard output and exit 0; a file named
-# --help is given as ./--help. An option without its file, or without an
-# input after it, is a usage failure. KIT_RUN_PREFIX, when set, is put before the
+# --help is given as ./--help, since any other word that starts with -- is
+# refused as an unknown option, and an option after the first file as
+# misplaced. An option without its file, or without an input after it, is a
+# usage failure. KIT_RUN_PREFIX, when set, is put before the
 # programs (for example "wine").
 source "$(dirname "$0")/../lib.sh"
 kelbro=$(realpath "$1")
@@ -42,15 +44,44 @@ out=$(run_plain "$kelbro" ./--help | head -n 1)
 printf '\xA9\x00\x00\x00' > ./--version
 out=$(run_plain "$vistal" ./--version | head -n 1)
 [ "$out" = "LDA IMM      100.0000" ] || fail "vistal ./--version: printed '$out'"
-# Names that start with -- but are no lone --help or --version are files.
-cp ./--help ./--help.csv
-out=$(run_plain "$kelbro" --help.csv | head -n 1)
-[ "$out" = "//----------------------------------------------------------------------------" ] ||
-  fail "kelbro_verilog --help.csv: printed '$out'"
-rm ./--version
+# A word that starts with -- is an option, never a file: one that is no
+# option of the program, or an option after the first file, is refused
+# before anything is opened, and a model named after it stays as it was.
 printf -- '--start_of_rom\n--end_of_rom\n' > t.vhd
+cp t.vhd t.orig
+printf '\xA9\x00\x00\x00' > a.log
+printf '\x12\x34' > rom.bin
+# tool | arguments | expected line
+while IFS='|' read -r tool args expected; do
+  read -ra argv <<< "$args"
+  run_tool words run "${!tool}" "${argv[@]}"
+  [ "$status" = 1 ] && [ "$(tr -d '\r' < words.stdout)" = "Error:  $expected" ] ||
+    fail "$tool $args: status $status, printed '$(cat words.stdout)', expected 'Error:  $expected'"
+  [ "$(tr -d '\r' < words.stderr)" = "${name[$tool]}: error: $expected" ] ||
+    fail "$tool $args: said '$(cat words.stderr)'"
+  same_file "$tool $args" t.orig t.vhd
+done << EOF_ROWS
+trelm|--fatal-warnings rom.bin t.vhd|unknown option '--fatal-warnings'; a file of that name is ./--fatal-warnings.
+trelm|rom.bin t.vhd --fatal-warnings|unknown option '--fatal-warnings'; a file of that name is ./--fatal-warnings.
+trelm|rom.bin --help t.vhd|option '--help' comes after the files; options come first.
+kelbro|--help.csv|unknown option '--help.csv'; a file of that name is ./--help.csv.
+kelbro|--|unknown option '--'; a file of that name is ./--.
+kelbro|--help.csv --codes a.vh|unknown option '--help.csv'; a file of that name is ./--help.csv.
+kelbro|t.csv --codes a.vh|option '--codes' comes after the files; options come first.
+vistal|--csvx|unknown option '--csvx'; a file of that name is ./--csvx.
+vistal|a.log --csv|option '--csv' comes after the files; options come first.
+EOF_ROWS
+# Named as ./--name, such a file is a file; an option's own file may have
+# any name.
+cp ./--help ./--help.csv
+out=$(run_plain "$kelbro" ./--help.csv | head -n 1)
+[ "$out" = "//----------------------------------------------------------------------------" ] ||
+  fail "kelbro_verilog ./--help.csv: printed '$out'"
+printf 'A notice of its own\n' > ./--n.txt
+run_plain "$kelbro" --notice --n.txt ./--help | grep -qx '//--  A notice of its own' ||
+  fail "kelbro_verilog --notice --n.txt: the notice is not in the Verilog"
 out=$(run_plain "$trelm" --version t.vhd o.vhd 2> /dev/null)
-[ "$out" = "Error:  Can't open '--version'." ] || fail "trelm --version t.vhd o.vhd: printed '$out'"
+[ "$out" = "${usage[trelm]}" ] || fail "trelm --version t.vhd o.vhd: printed '$out'"
 
 # Options come before the input, each once, each with its file.
 kelbro_usage=$'Usage:\n   kelbro <infile>'
@@ -63,14 +94,12 @@ done << EOF_ROWS
 kelbro|--codes
 kelbro|--codes codes.vh
 kelbro|--notice notice.txt
-kelbro|--codes a.vh --codes b.vh --help.csv
-kelbro|--notice n.txt --codes a.vh --notice n.txt --help.csv
-kelbro|--help.csv --codes a.vh
-kelbro|--help.csv --help.csv
+kelbro|--codes a.vh --codes b.vh t.csv
+kelbro|--notice n.txt --codes a.vh --notice n.txt t.csv
+kelbro|t.csv t.csv
+kelbro|--help t.csv
 vistal|--csv
 vistal|--csv a.log b.log
-vistal|a.log --csv
+vistal|--version a.log
 EOF_ROWS
-out=$(run_plain "$vistal" --csvx 2> /dev/null)
-[ "$out" = "Error opening --csvx." ] || fail "vistal --csvx: printed '$out'"
 finish
