@@ -231,8 +231,12 @@ void finish_spool(rom_image& image, bool image_read) {
   if (!image.spool_complete) remove_temp_file(image.spool);
 }
 
-// Opens the image, or the copy of a stream that an earlier region read.
+// The image as opened at the start for the first region; for a later one
+// the image opened again, or the copy of a stream that an earlier region read.
 std::FILE* open_image(rom_image& image) {
+  std::FILE* first = image.opened;
+  image.opened = nullptr;
+  if (first != nullptr) return first;
   return image.spool_complete ? read_temp_file(image.spool) : open_for_reading(image.path);
 }
 
@@ -243,12 +247,24 @@ rom_settings initial_rom_settings() { return {16, 32, true, "data"}; }
 void start_rom_image(rom_image& image, const char* path, long long source_date) {
   image.path = path;
   image.source_date = source_date;
+  image.opened = open_for_reading(path);
+  image.open_error = image.opened == nullptr ? (errno != 0 ? errno : ENOENT) : 0;
   image.spool = {nullptr, -1, ""};
   image.streamed = false;
   image.spool_complete = false;
 }
 
-void release_rom_image(rom_image& image) { remove_temp_file(image.spool); }
+int report_unopened_image(const rom_image& image) {
+  if (image.open_error == 0) return 0;
+  return report_open_failure(image.path, image.open_error, "Error:  Can't open '%s'.",
+                             shown_name(image.path).text);
+}
+
+void release_rom_image(rom_image& image) {
+  if (image.opened != nullptr) std::fclose(image.opened);
+  image.opened = nullptr;
+  remove_temp_file(image.spool);
+}
 
 int emit_rom_table(rom_image& image, const rom_settings& settings, message_place region,
                    std::FILE* out, const char* indentation) {
@@ -258,6 +274,7 @@ int emit_rom_table(rom_image& image, const rom_settings& settings, message_place
         about_file(image.path),
         "Can't read the ROM image '%s' again: its copy in the temporary folder could not be made.",
         shown_name(image.path).text);
+  if (report_unopened_image(image) != 0) return 1;
   std::FILE* in = open_image(image);
   if (in == nullptr)
     return report_open_failure(image.path, errno, "Error:  Can't open '%s'.",

@@ -37,6 +37,8 @@ rom_settings initial_rom_settings();
 struct rom_image {
   const char* path;
   long long source_date;  // seconds since 1970 for the time line (UTC), or -1: the local time now
+  std::FILE* opened;      // the image as opened at the start, until the first region reads it
+  int open_error;         // errno of that open, 0 if it succeeded
   temp_file spool;
   bool streamed;        // the image is a stream that a region has read
   bool spool_complete;  // the spool holds the whole image
@@ -45,9 +47,16 @@ struct rom_image {
   char text[TABLE_TEXT_SIZE];
 };
 
+// Opens the image at the start of a run, so that one that cannot be opened
+// fails the run whether or not a region needs it; the failure is reported
+// by the first region, after its settings are checked, or by
+// report_unopened_image.
 void start_rom_image(rom_image& image, const char* path, long long source_date);
 
-// Removes the spool, if any, at the end of a run.
+// Reports that the image could not be opened and returns 1, or returns 0.
+int report_unopened_image(const rom_image& image);
+
+// Closes the image and removes the spool, if any, at the end of a run.
 void release_rom_image(rom_image& image);
 
 // Writes the time line and one `when` line per word of the image to `out`,

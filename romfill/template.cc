@@ -465,6 +465,7 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
       break;
     }
   }
+  if (result == 0) result = report_unopened_image(input.image);  // needed by no region
   release_rom_image(input.image);
   if (result != 0) return 1;
   if (std::ferror(template_file)) return report_read_failure(template_path, reader.error);

@@ -16,7 +16,8 @@ cp "$fixture/rom.bin" "$fixture/template.vhd" .
 
 # --- A file with nothing to fill is never rewritten in place: the image
 # given as the template (arguments swapped), a template whose start is
-# misspelt; with a separate output the copy and its warning stay.
+# misspelt; with a separate output the copy and its warning stay, unless
+# the image cannot be opened.
 printf 'A program\x01\x02\xff of bytes' > prog.bin; cp prog.bin prog.orig
 run_tool swapped "$trelm" template.vhd prog.bin
 expect_result swapped 1 "Error:  'prog.bin' has no --start_of_rom line; nothing to fill."
@@ -31,6 +32,10 @@ run_tool misspelt_in_place "$trelm" rom.bin misspelt.vhd misspelt_link.vhd
 expect_result misspelt_in_place 1 \
   "Error:  'misspelt.vhd' has no --start_of_rom line; nothing to fill (line 2 has '--start-of-rom')."
 same_file misspelt_in_place misspelt.orig misspelt.vhd
+printf 'old\n' > kept.vhd
+run_tool missing_image "$trelm" missing.bin misspelt.vhd kept.vhd
+expect_result missing_image 1 "Error:  Can't open 'missing.bin'."
+[ "$(cat kept.vhd)" = old ] || fail "a missing image, no region: the output was replaced"
 printf -- '--addrbits 2\n  --start-of-rom\n  --startofrom\n--end_of_rom\n' > two_misspelt.vhd
 run_tool two_misspelt "$trelm" rom.bin two_misspelt.vhd
 expect_result two_misspelt 1 \
