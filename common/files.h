@@ -15,7 +15,7 @@ constexpr int PATH_SIZE = 4096;
 enum class path_kind {
   missing,     // nothing yet: a new regular file
   regular,     // a regular file
-  other,       // a device, a fifo, a folder, NUL or CON on Windows
+  other,       // a device, a fifo, a folder, a device name on Windows (NUL, CON.vh)
   descriptor,  // one of the process's own descriptors (/dev/stdout, /dev/fd/N)
 };
 
@@ -164,6 +164,9 @@ bool lock_for_rewrite(locked_file& file, int wait_ms);
 // since it was opened.
 bool names_locked_file(const locked_file& file, const char* path);
 
+// Whether the locked file is a regular file (no device, fifo or folder).
+bool locked_file_is_regular(const locked_file& file);
+
 // A new stream that reads the locked file from its start (a template that
 // is also the output); null when that fails. The caller closes it.
 std::FILE* read_locked_file(locked_file& file);
@@ -199,6 +202,9 @@ bool standard_error_is_open();
 
 // Whether standard error is a terminal (a console on Windows).
 bool standard_error_is_terminal();
+
+// Whether `path` names the regular file that standard output writes.
+bool names_standard_output(const char* path);
 
 // Whether standard error is the same open file as the output at
 // `output_path` (standard output when it is null) and that file is no

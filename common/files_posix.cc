@@ -440,6 +440,11 @@ bool names_locked_file(const locked_file& file, const char* path) {
   return fstat(int(file.handle), &held) == 0 && stat(path, &named) == 0 && same_file(held, named);
 }
 
+bool locked_file_is_regular(const locked_file& file) {
+  struct stat status;
+  return fstat(int(file.handle), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::FILE* read_locked_file(locked_file& file) {
   int flags = fcntl(int(file.handle), F_GETFL);
   if (flags == -1 || (flags & O_ACCMODE) == O_WRONLY) return nullptr;
@@ -504,6 +509,12 @@ bool standard_error_is_separate() {
 bool standard_error_is_open() { return descriptor_is_open(2); }
 
 bool standard_error_is_terminal() { return descriptor_is_open(2) && isatty(2) == 1; }
+
+bool names_standard_output(const char* path) {
+  struct stat named, output;
+  return descriptor_is_open(1) && fstat(1, &output) == 0 && stat(path, &named) == 0 &&
+         S_ISREG(named.st_mode) && same_file(named, output);
+}
 
 bool standard_error_is_output(const char* output_path) {
   struct stat error, output;

@@ -3,6 +3,7 @@
 // takes, so every name means one and the same file.
 #include "common/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -170,6 +171,27 @@ std::FILE* reading_stream(HANDLE file) {
   return stream;
 }
 
+// Whether the last part of `path` is a name that Windows keeps for a
+// device in every folder (NUL, CON, COM1, ...), with or without a suffix.
+bool is_device_name(const char* path) {
+  static constexpr const char* DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
+  const char* name = path;
+  for (const char* c = path; *c != '\0'; ++c)
+    if (is_separator(*c)) name = c + 1;
+  std::size_t length = std::strcspn(name, ".");
+  while (length > 0 && name[length - 1] == ' ') --length;
+  char base[5] = "";
+  if (length < 3 || length > 4) return false;
+  for (std::size_t i = 0; i < length; ++i) base[i] = static_cast<char>(std::toupper(name[i]));
+  base[length] = '\0';
+  if (length == 4)
+    return (std::strncmp(base, "COM", 3) == 0 || std::strncmp(base, "LPT", 3) == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+  for (const char* device : DEVICES)
+    if (std::strcmp(base, device) == 0) return true;
+  return false;
+}
+
 bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
   return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
@@ -258,6 +280,10 @@ bool resolve_links(const char* path, char* end) {
 
 path_facts look_at(const char* path) {
   path_facts facts = {path_kind::missing, -1, false};
+  if (is_device_name(path)) {
+    facts.kind = path_kind::other;
+    return facts;
+  }
   HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return facts;
@@ -385,6 +411,14 @@ bool names_locked_file(const locked_file& file, const char* path) {
          disk_file_information(path, named) && same_file(held, named);
 }
 
+bool locked_file_is_regular(const locked_file& file) {
+  HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
+  BY_HANDLE_FILE_INFORMATION information;
+  return GetFileType(handle) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::FILE* read_locked_file(locked_file& file) {
   return reading_stream(reinterpret_cast<HANDLE>(file.handle));
 }
@@ -467,6 +501,14 @@ bool standard_error_is_open() {
 bool standard_error_is_terminal() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+bool names_standard_output(const char* path) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION a, b;
+  return output != nullptr && output != INVALID_HANDLE_VALUE &&
+         GetFileType(output) == FILE_TYPE_DISK && GetFileInformationByHandle(output, &a) &&
+         disk_file_information(path, b) && same_file(a, b);
 }
 
 bool standard_error_is_output(const char* output_path) {

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(std::fclose(file) == 0);
 
   begin_stdout();
-  const int result = read_codes(path.c_str(), pins);
+  const int result = read_codes(path.c_str(), nullptr, nullptr, pins);
   release_codes(pins);
   const std::string printed = end_stdout();
   std::remove(path.c_str());

@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
+
 constexpr int CODE_MAX = MAXCELLS - 1;
 constexpr const char* STAGING_PREFIX = ".kelbro-codes-";
 constexpr int QUIET_WAIT_MS = 1000;  // a lock held longer is said, once
@@ -258,7 +261,12 @@ int read_code_lines(std::FILE* file, code_pins& pins) {
     pins.line[read.length] = '\0';
     if (read.more || std::memchr(pins.line, '\0', read.length) != nullptr)
       return report_line_of_file(pins, line_number);
-    if (read_code_line(pins, pins.line, line_number) != 0) return 1;
+    const char* line = pins.line;
+    if (line_number == 1 && std::strncmp(line, BYTE_ORDER_MARK, BYTE_ORDER_MARK_LENGTH) == 0) {
+      pins.byte_order_mark = true;
+      line += BYTE_ORDER_MARK_LENGTH;
+    }
+    if (read_code_line(pins, line, line_number) != 0) return 1;
   }
   if (std::ferror(file)) return report_read_failure(pins.pinned.path, pins.reader.error);
   return 0;
@@ -410,6 +418,7 @@ void append_code(code_pins& pins, const char* field, const field_values& values,
 
 void render_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
   pins.text_length = 0;
+  if (pins.byte_order_mark) append(pins, "%s", BYTE_ORDER_MARK);
   append_heading(pins, table);
   for (int p = 0; p < catalogue.field_count; ++p) {
     append(pins, "\n");
@@ -509,18 +518,44 @@ int replace_codes_file(code_pins& pins) {
   return result;
 }
 
+int report_no_regular_file(const char* path) {
+  return report_error(about_file(path), "'%s' is no regular file; --codes needs one.",
+                      shown_name(path).text);
+}
+
+// A codes file that is also standard output, the table or the notice file
+// would be read as one and written as the other.
+int check_apart_from_the_run(const char* path, const char* table_path, const char* notice_path) {
+  if (names_standard_output(path))
+    return report_error(about_file(path), "the codes file '%s' is standard output.",
+                        shown_name(path).text);
+  if (table_path != nullptr && same_regular_file(path, table_path))
+    return report_error(about_file(path), "the codes file '%s' is the table '%s'.",
+                        shown_name(path).text, shown_name(table_path).text);
+  if (notice_path != nullptr && same_regular_file(path, notice_path))
+    return report_error(about_file(path), "the codes file '%s' is the notice file '%s'.",
+                        shown_name(path).text, shown_name(notice_path).text);
+  return 0;
+}
+
 }  // namespace
 
-int read_codes(const char* path, code_pins& pins) {
+int read_codes(const char* path, const char* table_path, const char* notice_path, code_pins& pins) {
   pins.pinned.path = path;
   pins.pinned.count = 0;
   pins.existed = false;
+  pins.byte_order_mark = false;
   pins.lock.handle = NO_HANDLE;
   if (take_language(path, pins) != 0) return 1;
+  const path_kind kind = look_at(path).kind;
+  if (kind != path_kind::regular && kind != path_kind::missing) return report_no_regular_file(path);
+  if (check_apart_from_the_run(path, table_path, notice_path) != 0) return 1;
   if (!open_and_lock(pins)) {
     if (errno == ENOENT) return 0;  // a new file
     return report_open_failure(path, errno, "Error:  Can't open '%s'.", shown_name(path).text);
   }
+  // What was looked at may have been swapped for a device before it was opened.
+  if (!locked_file_is_regular(pins.lock)) return report_no_regular_file(path);
   pins.existed = true;
   std::FILE* file = read_locked_file(pins.lock);
   if (file == nullptr)

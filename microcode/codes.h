@@ -26,6 +26,7 @@ struct code_pins {
   codes_language language;
   char package[CONSTANT_SIZE];  // VHDL: the base of the file's name
   bool existed;                 // the file was there and was read
+  bool byte_order_mark;         // its text starts with one (a Windows editor saved it), kept
   locked_file lock;             // the file, open and locked while it existed
   line_reader reader;
   char line[CODES_LINE_SIZE];
@@ -35,9 +36,12 @@ struct code_pins {
 
 // Takes the language from the file's name and, when the file exists,
 // locks it and reads its codes. Returns 0, or 1 after the message of a name
-// that gives no language or no package, or of a line that is no code line
-// of the program. release_codes ends the lock, on every path.
-int read_codes(const char* path, code_pins& pins);
+// that gives no language or no package, of a file that is no regular file
+// or is another file of the run (standard output, the table at
+// `table_path`, the notice at `notice_path`, which may be null), or of a
+// line that is no code line of the program. release_codes ends the lock,
+// on every path.
+int read_codes(const char* path, const char* table_path, const char* notice_path, code_pins& pins);
 void release_codes(code_pins& pins);
 
 // Splits every code's constant into the table's field and value. Returns

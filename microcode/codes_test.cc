@@ -22,7 +22,7 @@ std::string codes_read(const std::string& name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
   code_pins& pins = scratch_pins();
   testing::internal::CaptureStdout();
-  const int result = read_codes(name.c_str(), pins);
+  const int result = read_codes(name.c_str(), nullptr, nullptr, pins);
   release_codes(pins);
   const std::string printed = testing::internal::GetCapturedStdout();
   std::remove(name.c_str());
@@ -129,7 +129,7 @@ TEST(CodesFile, TheNameGivesTheLanguageAndThePackage) {
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
-    const int result = read_codes(c.name, scratch_pins());  // none of them exists
+    const int result = read_codes(c.name, nullptr, nullptr, scratch_pins());  // none of them exists
     release_codes(scratch_pins());
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result != 0 ? "refused: " + printed : "", c.result) << c.name;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   static text_out verilog = {stdout, 0, {}};
   if (line.codes_path == nullptr) return generate(line, notice, nullptr, table, catalogue, verilog);
   // Read first, and locked until its new text is in place.
-  const int status = read_codes(line.codes_path, codes) != 0
+  const int status = read_codes(line.codes_path, line.table_path, line.notice_path, codes) != 0
                          ? exit_status(1)
                          : generate(line, notice, &codes, table, catalogue, verilog);
   release_codes(codes);

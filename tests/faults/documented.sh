@@ -23,6 +23,9 @@ kelbro_verilog|-Wno-timescale
 kelbro_verilog|-Wno-TIMESCALEMOD
 kelbro_verilog|is no text of at most 200 lines of 200 characters.
 kelbro_verilog|wants a name ending in .vh, .svh, .v, .vhd or .vhdl.
+kelbro_verilog|is no regular file; --codes needs one.
+kelbro_verilog|is standard output.
+kelbro_verilog|is the notice file
 kelbro_verilog|cannot name a VHDL package:
 kelbro_verilog|is no code line of kelbro_verilog.
 kelbro_verilog|is above 63.

@@ -4,9 +4,9 @@
 # their own leave every run's codes in the file, each as that run's ROM
 # says it; runs that all find no file either make it or fail and say so,
 # none half; no staging file is left; a symbolic link to the codes file
-# stays a link; another program's lock is waited for; a file the user may
-# not read, or a folder that takes no new file, fails the run and leaves the
-# file as it was.
+# stays a link; another program's lock is waited for; a codes file that is
+# no regular file or is standard output, a file the user may not read, or a
+# folder that takes no new file, fails the run and leaves the file as it was.
 source "$(dirname "$0")/../lib.sh"
 kelbro=$(program_copy "$1")
 table=$(realpath "$2")
@@ -88,6 +88,36 @@ if $is_root; then
 else
   skip "an unreadable codes file: needs root to run as nobody"
 fi
+
+# A codes file that is no regular file, or a link to one, is refused before
+# anything is read or written, and stays what it was. The device is a null
+# device made here, never the system's own.
+mkfifo fifo.vh
+mkdir folder.vh
+ln -s fifo.vh fifo_link.vh
+kinds=(fifo.vh folder.vh fifo_link.vh)
+if $is_root; then
+  mknod null.vh c 1 3
+  ln -s null.vh null_link.vh
+  kinds+=(null.vh null_link.vh)
+else
+  skip "a device as the codes file: needs root to make a device node"
+fi
+for name in "${kinds[@]}"; do
+  run_tool kind "$kelbro" --codes "$name" "$table"
+  expect_failure "$name" kind "Error:  '$name' is no regular file; --codes needs one." \
+    "$name: error: '$name' is no regular file; --codes needs one."
+done
+[ -p fifo.vh ] && [ -d folder.vh ] && [ -L fifo_link.vh ] || fail "a fifo, folder or link was replaced"
+if $is_root; then [ -c null.vh ] && [ -L null_link.vh ] || fail "the device node was replaced"; fi
+
+# The codes file is never the file that standard output writes (the
+# Verilog's own name given to --codes in a makefile).
+run_tool same_as_output bash -c '"$0" --codes mc_rom.v "$1" > mc_rom.v' "$kelbro" "$table"
+[ "$status" = 1 ] && [ "$(cat mc_rom.v)" = "Error:  the codes file 'mc_rom.v' is standard output." ] ||
+  fail "--codes mc_rom.v > mc_rom.v: status $status, the file holds '$(head -c 200 mc_rom.v)'"
+[ "$(cat same_as_output.stderr)" = "mc_rom.v: error: the codes file 'mc_rom.v' is standard output." ] ||
+  fail "--codes mc_rom.v > mc_rom.v: said '$(cat same_as_output.stderr)'"
 
 # A link to the codes file: the file behind it is replaced, the link stays.
 mkdir real

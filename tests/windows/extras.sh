@@ -3,6 +3,7 @@
 #   extras.sh KELBRO_VERILOG_EXE TRELM_EXE VISTAL_EXE     (run under wine)
 #  - the example table gives the committed example Verilog, with CR LF ends;
 #  - a directory given as input is refused at the open, with the open message;
+#  - a device name given as the codes file;
 #  - trelm's output: a name outside ASCII, a file held open by another
 #    program, the devices NUL and CON.
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -45,6 +46,15 @@ printf '%s\n' '--start_of_rom' '--end_of_rom' > region.vhd
 expect_refusal "Error:  Can't open 'logs'." "$refused" "$trelm" logs region.vhd out.vhd
 expect_refusal "Error opening 'logs'." "$refused" "$trelm" one.log region.vhd logs
 [ -e out.vhd ] && fail "trelm.exe wrote an output for a directory image"
+
+# A name that Windows keeps for a device, with a suffix or not, is no codes
+# file (1.4.0 spun on the CPU for ever on NUL.vh).
+cp "$repo/examples/microcode/mc_table.csv" t.csv
+for device in NUL.vh nul.vhd COM1.v; do
+  expect_refusal "Error:  '$device' is no regular file; --codes needs one." \
+    "$device: error: '$device' is no regular file; --codes needs one." \
+    "$kelbro_verilog" --codes "$device" t.csv
+done
 
 # trelm's output on Windows. `filled FILE`: FILE holds the one-word table.
 filled() { grep -q '"10101001000000000000000000000000";  -- 0 = A9000000' "$1"; }

@@ -1,0 +1,1 @@
+// A notice of its own
