@@ -29,8 +29,10 @@ struct path_facts {
 // descriptors 0, 1 and 2 that is closed, so that no file the program opens
 // becomes one of them, in the direction that keeps it unusable: reading or
 // writing it fails as on a closed descriptor, and every path that names it
-// (/dev/stdin, /dev/fd/2, ...) is still not open.
-void guard_standard_descriptors();
+// (/dev/stdin, /dev/fd/2, ...) is still not open. A descriptor that one of
+// the arguments names (/dev/fd/5) and that is closed is taken the same way,
+// so that the name never comes to mean a file of the program's own.
+void guard_descriptors(int argc, char** argv);
 
 // Opens an input file for reading in binary mode, as fopen does, except
 // that a path naming a standard descriptor that was closed is not open.

@@ -83,12 +83,12 @@ int descriptor_named(const char* path) {
   return small_number(slash + 1);
 }
 
-// Whether the descriptor is open as the caller handed it over. The null
-// device that guard_standard_descriptors put on a closed standard
-// descriptor is marked close-on-exec, which no inherited descriptor can be.
+// Whether the descriptor is open as the caller handed it over. What
+// guard_descriptors put on a closed descriptor, and every file the program
+// opens itself, is marked close-on-exec, which no inherited descriptor can be.
 bool descriptor_is_open(int fd) {
   int flags = fcntl(fd, F_GETFD);
-  return flags != -1 && !(fd <= 2 && (flags & FD_CLOEXEC) != 0);
+  return flags != -1 && (flags & FD_CLOEXEC) == 0;
 }
 
 bool write_all(int fd, const char* bytes, std::size_t length) {
@@ -229,13 +229,21 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
   return file.stream != nullptr;
 }
 
-void guard_standard_descriptors() {
+void guard_descriptors(int argc, char** argv) {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free descriptor is `fd`; the root folder stands in where
     // there is no /dev (an empty root).
     int mode = (fd == 0 ? O_WRONLY : O_RDONLY) | O_CLOEXEC;
     if (open("/dev/null", mode) < 0) open("/", O_RDONLY | O_CLOEXEC);
+  }
+  for (int i = 1; i < argc; ++i) {
+    const int named = descriptor_named(argv[i]);
+    if (named <= 2 || fcntl(named, F_GETFD) != -1 || errno != EBADF) continue;
+    int stand_in = open("/", O_RDONLY | O_CLOEXEC);
+    if (stand_in < 0) continue;
+    fcntl(stand_in, F_DUPFD_CLOEXEC, named);  // `named` itself, the lowest free one from it
+    close(stand_in);
   }
 }
 

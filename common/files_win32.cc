@@ -259,7 +259,8 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
   return false;
 }
 
-void guard_standard_descriptors() {
+// Windows has no names of descriptors: only the standard ones are guarded.
+void guard_descriptors(int, char**) {
   for (int fd = 0; fd <= 2; ++fd)
     if (_get_osfhandle(fd) < 0) _open("NUL", fd == 0 ? _O_WRONLY : _O_RDONLY);
 }

@@ -75,7 +75,7 @@ int generate(const command_line& line, notice_text& notice, code_pins* pins, mic
 }
 
 int main(int argc, char** argv) {
-  guard_standard_descriptors();
+  guard_descriptors(argc, argv);
   if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
   if (check_option_words(argc, argv, OPTIONS, std::size(OPTIONS), USAGE) != 0)
     return exit_status(1);

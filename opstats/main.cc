@@ -16,7 +16,7 @@ constexpr const char* HELP =
     "  --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent";
 
 int main(int argc, char** argv) {
-  guard_standard_descriptors();
+  guard_descriptors(argc, argv);
   if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
   constexpr program_option OPTIONS[] = {{"--csv", false}};
   if (check_option_words(argc, argv, OPTIONS, std::size(OPTIONS), USAGE) != 0)

@@ -8,7 +8,7 @@
 constexpr const char* USAGE = "Usage:\n    trelm  <rom file> <vhdl template>  [<vhdl output>]";
 
 int main(int argc, char** argv) {
-  guard_standard_descriptors();
+  guard_descriptors(argc, argv);
   if (argc == 1) {
     print_line("%s", USAGE);
     return exit_status(0);  // the usage text asked for by giving nothing
