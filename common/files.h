@@ -53,6 +53,11 @@ path_facts look_at(const char* path);
 // Whether an existing file may be opened for writing.
 bool may_write(const char* path);
 
+// Whether the regular file at `path` allows no writing to anyone: no write
+// bit at all (POSIX), the read-only attribute (Windows). Such a file is
+// never replaced or rewritten, by root neither, whose open would succeed.
+bool is_read_only(const char* path);
+
 // What a regular file hands on to the text that replaces it: POSIX
 // permission bits, owner and group. Windows has none of them to carry
 // over: there `known` stays false and give_attributes does nothing.

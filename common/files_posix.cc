@@ -305,6 +305,11 @@ path_facts look_at(const char* path) {
   return facts;
 }
 
+bool is_read_only(const char* path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
+}
+
 bool may_write(const char* path) {
   int fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
@@ -424,7 +429,8 @@ bool open_for_rewrite(const char* path, bool create, locked_file& file) {
   // of the old text; a file that only allows writing is still rewritten.
   int fd = open(path, O_RDWR | common, 0666);
   if (fd < 0 && errno == EACCES) fd = open(path, O_WRONLY | common, 0666);
-  if (fd < 0 && errno == EACCES) fd = open(path, O_RDONLY | common, 0666);
+  // On a read-only mount the file is still read (a codes file that stays).
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | common, 0666);
   file.handle = fd;
   return fd >= 0;
 }

@@ -605,6 +605,9 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
   render_codes(table, catalogue, pins);
   if (pins.existed && file_holds_text(pins)) return 0;  // no new time stamp for make
+  if (pins.existed && is_read_only(pins.pinned.path))  // the protection its owner set, for root too
+    return report_open_failure(pins.pinned.path, EACCES, "Error:  Can't open '%s'.",
+                               shown_name(pins.pinned.path).text);
   return replace_codes_file(pins);
 }
 

@@ -105,6 +105,10 @@ int rewrite_in_place(staged_output& stage, const char* output_path, const path_f
 // file has, else rewritten in place.
 int replace_file(staged_output& stage, const char* output_path) {
   path_facts facts = look_at(stage.target);
+  if (facts.kind == path_kind::regular && is_read_only(stage.target)) {
+    errno = EACCES;  // what an ordinary user's open of it gives
+    return report_opening(output_path);
+  }
   if (facts.kind == path_kind::regular && !may_write(stage.target))
     return report_opening(output_path);
   if (stage.place != staging_place::beside_output || facts.shared)

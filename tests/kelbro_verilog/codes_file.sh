@@ -119,6 +119,30 @@ run_tool same_as_output bash -c '"$0" --codes mc_rom.v "$1" > mc_rom.v' "$kelbro
 [ "$(cat same_as_output.stderr)" = "mc_rom.v: error: the codes file 'mc_rom.v' is standard output." ] ||
   fail "--codes mc_rom.v > mc_rom.v: said '$(cat same_as_output.stderr)'"
 
+# A codes file that allows no writing (mode 444) is only read while its
+# codes stay, and fails the run when they would change, for root too; on a
+# read-only mount one whose codes stay is read as it is.
+"$kelbro" --codes ro.vh "$table" > /dev/null 2>&1
+chmod 444 ro.vh; cp ro.vh ro.orig
+run_tool ro_same "$kelbro" --codes ro.vh "$table"
+[ "$status" = 0 ] || fail "a read-only codes file that stays: exit status $status"
+run_tool ro_changed "$kelbro" --codes ro.vh t1.csv
+[ "$status" = 1 ] && [ "$(tail -n 1 ro_changed.stdout)" = "Error:  Can't open 'ro.vh'." ] ||
+  fail "a read-only codes file that would change: status $status, last printed '$(tail -n 1 ro_changed.stdout)'"
+[ "$(cat ro_changed.stderr)" = "ro.vh: error: cannot open (Permission denied)" ] ||
+  fail "a read-only codes file that would change: said '$(cat ro_changed.stderr)'"
+same_file "a read-only codes file" ro.orig ro.vh
+if $is_root; then
+  mkdir ro_mount
+  "$kelbro" --codes ro_mount/codes.vh "$table" > /dev/null 2>&1
+  mount --bind ro_mount ro_mount && mounts+=("$scratch/ro_mount") &&
+    mount -o remount,bind,ro ro_mount || fail "cannot make a read-only bind mount"
+  run_tool ro_mounted "$kelbro" --codes ro_mount/codes.vh "$table"
+  [ "$status" = 0 ] || fail "a codes file on a read-only mount that stays: $(cat ro_mounted.stderr)"
+else
+  skip "a codes file on a read-only mount: needs root to mount"
+fi
+
 # A link to the codes file: the file behind it is replaced, the link stays.
 mkdir real
 "$kelbro" --codes real/codes.vh "$table" > /dev/null 2>&1

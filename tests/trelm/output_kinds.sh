@@ -118,6 +118,23 @@ run_tool in_place_2 "$trelm" rom.bin inplace.vhd
 expect_result in_place_2 0 ""
 filled "in place, twice" inplace.vhd
 
+# A model or output that allows no writing (mode 444, a checkout that keeps
+# its files read-only until they are opened for edit) is left as it is by
+# every user, root too.
+cp t.vhd ro_model.vhd; chmod 444 ro_model.vhd; cp ro_model.vhd ro_model.orig
+printf 'old\n' > ro_out.vhd; chmod 444 ro_out.vhd; cp ro_out.vhd ro_out.orig
+# name | arguments | the file named in the messages
+while IFS='|' read -r name args file; do
+  read -ra argv <<< "$args"
+  run_tool "$name" "$trelm" "${argv[@]}"
+  expect_failure "$name" "$name" "Error opening '$file'." "$file: error: cannot open (Permission denied)"
+  same_file "$name" "${file%.vhd}.orig" "$file"
+  no_trelm_files_left "$name"
+done << EOF_ROWS
+read_only_in_place|rom.bin ro_model.vhd|ro_model.vhd
+read_only_output|rom.bin t.vhd ro_out.vhd|ro_out.vhd
+EOF_ROWS
+
 printf 'old\n' > modes.vhd; chmod 751 modes.vhd
 run_tool modes "$trelm" rom.bin t.vhd modes.vhd
 expect_result modes 0 ""

@@ -5,7 +5,7 @@
 #  - a directory given as input is refused at the open, with the open message;
 #  - a device name given as the codes file;
 #  - trelm's output: a name outside ASCII, a file held open by another
-#    program, the devices NUL and CON.
+#    program, the devices NUL and CON, a read-only model.
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 source "$repo/tests/lib.sh"
 use_wine
@@ -84,6 +84,12 @@ wine "$trelm" one.log region.vhd NUL > out.crlf 2> stderr || status=$?
 script -qec "wine $trelm one.log region.vhd CON" /dev/null > con.out 2>&1 < /dev/null ||
   fail "trelm.exe to CON: $(cat -v con.out | head -3)"
 grep -q 'A9000000' con.out || fail "trelm.exe to CON: the table did not reach the console"
+# A model with the read-only attribute (wine's view of a file without write
+# bits) is left as it is, whoever runs trelm.
+cp region.vhd ro.vhd; chmod 444 ro.vhd; cp ro.vhd ro.orig
+expect_refusal "Error opening 'ro.vhd'." "ro.vhd: error: cannot open (Permission denied)" \
+  "$trelm" one.log ro.vhd
+cmp -s ro.orig ro.vhd || fail "trelm.exe rewrote a read-only model"
 [ -z "$(find . -name '.trelm-*')" ] || fail "trelm.exe left staging files: $(find . -name '.trelm-*')"
 
 [ $failed = 0 ] && echo "Windows: example Verilog, directory inputs and trelm's outputs as expected"
