@@ -84,8 +84,9 @@ int descriptor_named(const char* path) {
 }
 
 // Whether the descriptor is open as the caller handed it over. What
-// guard_descriptors put on a closed descriptor, and every file the program
-// opens itself, is marked close-on-exec, which no inherited descriptor can be.
+// guard_descriptors put on a closed descriptor is marked close-on-exec,
+// which no inherited descriptor can be; the kit's own files that are marked
+// so count as not open too.
 bool descriptor_is_open(int fd) {
   int flags = fcntl(fd, F_GETFD);
   return flags != -1 && (flags & FD_CLOEXEC) == 0;
