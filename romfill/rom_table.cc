@@ -231,6 +231,10 @@ void finish_spool(rom_image& image, bool image_read) {
   if (!image.spool_complete) remove_temp_file(image.spool);
 }
 
+int report_image_not_opened(const char* path, int error_number) {
+  return report_open_failure(path, error_number, "Error:  Can't open '%s'.", shown_name(path).text);
+}
+
 // The image as opened at the start for the first region; for a later one
 // the image opened again, or the copy of a stream that an earlier region read.
 std::FILE* open_image(rom_image& image) {
@@ -255,9 +259,7 @@ void start_rom_image(rom_image& image, const char* path, long long source_date) 
 }
 
 int report_unopened_image(const rom_image& image) {
-  if (image.open_error == 0) return 0;
-  return report_open_failure(image.path, image.open_error, "Error:  Can't open '%s'.",
-                             shown_name(image.path).text);
+  return image.open_error == 0 ? 0 : report_image_not_opened(image.path, image.open_error);
 }
 
 void release_rom_image(rom_image& image) {
@@ -276,9 +278,7 @@ int emit_rom_table(rom_image& image, const rom_settings& settings, message_place
         shown_name(image.path).text);
   if (report_unopened_image(image) != 0) return 1;
   std::FILE* in = open_image(image);
-  if (in == nullptr)
-    return report_open_failure(image.path, errno, "Error:  Can't open '%s'.",
-                               shown_name(image.path).text);
+  if (in == nullptr) return report_image_not_opened(image.path, errno);
   std::uint64_t bytes;
   int result = 0;
   if (regular_stream(in, &bytes)) {
