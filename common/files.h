@@ -23,6 +23,7 @@ struct path_facts {
   path_kind kind;
   int descriptor;  // kind descriptor: its number, or -1 when it is not open
   bool shared;     // a regular file with more than one hard link
+  bool extras;     // a regular file with extended attributes or an ACL, which a new one lacks
 };
 
 // Run first in every program: puts the null device on each of the standard
@@ -128,25 +129,6 @@ std::FILE* read_temp_file(temp_file& file);
 void hold_interrupts();
 void release_interrupts();
 
-// Renames `from` over `to` in one step. `refused` covers the cases where a
-// rename cannot work but writing `to` in place may: another device, a busy
-// mount point, a sticky folder, a file held open on Windows.
-enum class rename_result { done, refused, failed };
-rename_result rename_over(const char* from, const char* to);
-
-// Moves the file `from` to `to` only if nothing is there yet, as
-// rename_over moves it when done; `taken` when another program made `to`
-// meanwhile.
-enum class placing_result { done, taken, failed };
-placing_result place_new_file(const char* from, const char* to);
-
-// Copies the whole temporary file, byte for byte, to the path `to`, opened
-// for writing (created or emptied), or to the open descriptor `fd` as the
-// caller opened it.
-enum class copy_result { done, open_failed, read_failed, write_failed };
-copy_result copy_temp_file(temp_file& from, const char* to);
-copy_result copy_temp_file_to_descriptor(temp_file& from, int fd);
-
 // A file rewritten in place, open for writing (and for reading where its
 // permissions allow) and locked, so that a second run that rewrites the
 // same file waits until the first one closes it. The rewrite goes through
@@ -156,10 +138,34 @@ struct locked_file {
 };
 constexpr std::intptr_t NO_HANDLE = -1;
 
-// Opens the file at `path` for a rewrite, created if it is missing when
-// `create`; false when it cannot be opened (errno, or the last error, says
-// why). It is not locked yet.
-bool open_for_rewrite(const char* path, bool create, locked_file& file);
+// Renames the staging file over `to`, a name in the folder it was made in,
+// through the folder held since then, in one step. When `read` is locked,
+// `to` must still name that file, links not followed: `replaced` when
+// another file took the name meanwhile, and nothing is renamed. `refused`
+// covers the cases where a rename cannot work but writing `to` in place
+// may: another device, a busy mount point, a sticky folder, a file held
+// open on Windows.
+enum class rename_result { done, refused, replaced, failed };
+rename_result rename_staging_over(temp_file& staging, const char* to, const locked_file& read);
+
+// Moves the staging file to `to` as rename_staging_over does, only if
+// nothing is there yet; `taken` when another program made `to` meanwhile.
+enum class placing_result { done, taken, failed };
+placing_result place_staging(temp_file& staging, const char* to);
+
+// Copies the whole temporary file, byte for byte, to the path `to`, opened
+// for writing (created or emptied), or to the open descriptor `fd` as the
+// caller opened it.
+enum class copy_result { done, open_failed, read_failed, write_failed };
+copy_result copy_temp_file(temp_file& from, const char* to);
+copy_result copy_temp_file_to_descriptor(temp_file& from, int fd);
+
+// Opens the file at `path` for a rewrite: only an existing one, or one
+// created if it is missing, or only a new one (errno EEXIST when there is
+// one); false when it cannot be opened (errno says why). It is not locked
+// yet.
+enum class rewrite_open { existing, create, create_new };
+bool open_for_rewrite(const char* path, rewrite_open how, locked_file& file);
 
 // Locks an opened file against a second rewrite. Waits at most `wait_ms`
 // milliseconds (without end when it is negative) and returns false when the

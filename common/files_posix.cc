@@ -9,6 +9,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 namespace {
 
@@ -113,6 +116,16 @@ copy_result copy_between(int from, int to) {
     if (got == 0) return copy_result::done;
     if (!write_all(to, copy_block, std::size_t(got))) return copy_result::write_failed;
   }
+}
+
+// Extended attributes, an ACL among them, which a new file would not have.
+bool has_extended_attributes(const char* path) {
+#ifdef __linux__
+  return listxattr(path, nullptr, 0) > 0;
+#else
+  (void)path;
+  return false;
+#endif
 }
 
 // The clean-up list: files removed by the signal handler. An entry's
@@ -288,7 +301,7 @@ bool resolve_links(const char* path, char* end) {
 }
 
 path_facts look_at(const char* path) {
-  path_facts facts = {path_kind::missing, -1, false};
+  path_facts facts = {path_kind::missing, -1, false, false};
   int named = descriptor_named(path);
   if (named >= 0) {
     facts.kind = path_kind::descriptor;
@@ -303,6 +316,7 @@ path_facts look_at(const char* path) {
   }
   facts.kind = path_kind::regular;
   facts.shared = status.st_nlink > 1;
+  facts.extras = has_extended_attributes(path);
   return facts;
 }
 
@@ -383,8 +397,40 @@ attributes_result give_attributes(temp_file& file, const file_attributes& old) {
   return fchmod(fd, mode) == 0 ? attributes_result::given : attributes_result::failed;
 }
 
-rename_result rename_over(const char* from, const char* to) {
-  if (rename(from, to) == 0) return rename_result::done;
+namespace {
+
+// The last part of `path`, the name within its folder.
+const char* name_in_folder(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash == nullptr ? path : slash + 1;
+}
+
+// Whether the path `to` still lies in the open folder: a folder renamed
+// meanwhile no longer holds the file the user named.
+bool folder_holds(int folder, const char* to) {
+  char path_folder[PATH_SIZE];
+  struct stat held, named;
+  return folder_of(to, path_folder) && fstat(folder, &held) == 0 &&
+         stat(path_folder, &named) == 0 && same_file(held, named);
+}
+
+// Whether the name `name` of the open folder is the file of `fd`.
+bool names_file_in(int folder, const char* name, int fd) {
+  struct stat named, held;
+  return fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &held) == 0 &&
+         same_file(named, held);
+}
+
+}  // namespace
+
+rename_result rename_staging_over(temp_file& staging, const char* to, const locked_file& read) {
+  if (staging.entry < 0) return rename_result::failed;
+  const cleanup_entry& entry = cleanup_list[staging.entry];
+  const char* name = name_in_folder(to);
+  if (!folder_holds(entry.folder, to)) return rename_result::failed;
+  if (read.handle != NO_HANDLE && !names_file_in(entry.folder, name, int(read.handle)))
+    return rename_result::replaced;
+  if (renameat(entry.folder, entry.name, entry.folder, name) == 0) return rename_result::done;
   switch (errno) {
     case EXDEV:  // `to` is on another filesystem, or a file bind-mounted there
     case EBUSY:  // a mount point
@@ -398,15 +444,20 @@ rename_result rename_over(const char* from, const char* to) {
   }
 }
 
-placing_result place_new_file(const char* from, const char* to) {
-  if (link(from, to) == 0) {
-    unlink(from);
+placing_result place_staging(temp_file& staging, const char* to) {
+  if (staging.entry < 0) return placing_result::failed;
+  const cleanup_entry& entry = cleanup_list[staging.entry];
+  const char* name = name_in_folder(to);
+  if (!folder_holds(entry.folder, to)) return placing_result::failed;
+  if (linkat(entry.folder, entry.name, entry.folder, name, 0) == 0) {
+    unlinkat(entry.folder, entry.name, 0);
     return placing_result::done;
   }
   if (errno == EEXIST) return placing_result::taken;
   // A file system without hard links: no way to be sure, the rename wins.
   if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK)
-    return rename(from, to) == 0 ? placing_result::done : placing_result::failed;
+    return renameat(entry.folder, entry.name, entry.folder, name) == 0 ? placing_result::done
+                                                                       : placing_result::failed;
   return placing_result::failed;
 }
 
@@ -424,8 +475,11 @@ copy_result copy_temp_file_to_descriptor(temp_file& from, int fd) {
   return copy_between(fileno(from.stream), fd);
 }
 
-bool open_for_rewrite(const char* path, bool create, locked_file& file) {
-  const int common = O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
+bool open_for_rewrite(const char* path, rewrite_open how, locked_file& file) {
+  const int creating = how == rewrite_open::create       ? O_CREAT
+                       : how == rewrite_open::create_new ? O_CREAT | O_EXCL
+                                                         : 0;
+  const int common = O_NOCTTY | O_CLOEXEC | creating;
   // Reading serves a template that is also the output, and the kept copy
   // of the old text; a file that only allows writing is still rewritten.
   int fd = open(path, O_RDWR | common, 0666);

@@ -47,6 +47,10 @@ void set_errno_from_last_error() {
     case ERROR_LOCK_VIOLATION:
       errno = EACCES;
       break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      errno = EEXIST;
+      break;
     default:
       errno = EIO;
   }
@@ -280,7 +284,7 @@ bool resolve_links(const char* path, char* end) {
 }
 
 path_facts look_at(const char* path) {
-  path_facts facts = {path_kind::missing, -1, false};
+  path_facts facts = {path_kind::missing, -1, false, false};
   if (is_device_name(path)) {
     facts.kind = path_kind::other;
     return facts;
@@ -348,16 +352,35 @@ attributes_result give_attributes(temp_file&, const file_attributes&) {
   return attributes_result::given;
 }
 
+namespace {
+
+// Whether `path` itself, a link not followed, is the file of `held`.
+bool names_file_not_followed(const char* path, HANDLE held) {
+  HANDLE named = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  const bool same = GetFileInformationByHandle(named, &a) && GetFileInformationByHandle(held, &b) &&
+                    same_file(a, b);
+  CloseHandle(named);
+  return same;
+}
+
+}  // namespace
+
 // Any refusal leaves the rewrite in place to try: a file held open by
 // another program, a folder that allows writing but no renaming, a device
 // name such as CON.
-rename_result rename_over(const char* from, const char* to) {
-  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return rename_result::done;
+rename_result rename_staging_over(temp_file& staging, const char* to, const locked_file& read) {
+  if (read.handle != NO_HANDLE &&
+      !names_file_not_followed(to, reinterpret_cast<HANDLE>(read.handle)))
+    return rename_result::replaced;
+  if (MoveFileExA(staging.path, to, MOVEFILE_REPLACE_EXISTING)) return rename_result::done;
   return rename_result::refused;
 }
 
-placing_result place_new_file(const char* from, const char* to) {
-  if (MoveFileExA(from, to, 0)) return placing_result::done;
+placing_result place_staging(temp_file& staging, const char* to) {
+  if (MoveFileExA(staging.path, to, 0)) return placing_result::done;
   const DWORD error = GetLastError();
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? placing_result::taken
                                                                      : placing_result::failed;
@@ -382,8 +405,10 @@ copy_result copy_temp_file_to_descriptor(temp_file& from, int fd) {
   return copy_between(handle_of(from.stream), out);
 }
 
-bool open_for_rewrite(const char* path, bool create, locked_file& file) {
-  const DWORD disposition = create ? OPEN_ALWAYS : OPEN_EXISTING;
+bool open_for_rewrite(const char* path, rewrite_open how, locked_file& file) {
+  const DWORD disposition = how == rewrite_open::create       ? OPEN_ALWAYS
+                            : how == rewrite_open::create_new ? CREATE_NEW
+                                                              : OPEN_EXISTING;
   HANDLE handle = INVALID_HANDLE_VALUE;
   // Reading serves a template that is also the output, and the kept copy
   // of the old text; a file that only allows writing is still rewritten.

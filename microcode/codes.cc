@@ -18,8 +18,11 @@ constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 constexpr std::size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
 
 constexpr int CODE_MAX = MAXCELLS - 1;
-constexpr const char* STAGING_PREFIX = ".kelbro-codes-";
-constexpr int QUIET_WAIT_MS = 1000;  // a lock held longer is said, once
+constexpr const char* OPEN_FAILURE = "Error:  Can't open '%s'.";
+// A codes file made by another run meanwhile holds codes this run did not
+// read, so it is never renamed over.
+constexpr replacement_role CODES_ROLE = {".kelbro-codes-", ".kelbro-codes-old-", OPEN_FAILURE,
+                                         true};
 
 // VHDL-93's reserved words, which no package may be named.
 constexpr const char* VHDL_RESERVED[] = {
@@ -447,75 +450,21 @@ bool holds_text(std::FILE* file, code_pins& pins) {
 }
 
 bool file_holds_text(code_pins& pins) {
-  std::FILE* file = read_locked_file(pins.lock);
+  std::FILE* file = read_locked(pins.file);
   if (file == nullptr) return false;
   const bool same = holds_text(file, pins);
   std::fclose(file);
   return same;
 }
 
-// The staged text in place: over the locked file, or as a new file.
-placing_result put_in_place(code_pins& pins, temp_file& staged, const char* target) {
-  if (!pins.existed) return place_new_file(staged.path, target);
-  rename_result renamed = rename_over(staged.path, target);
-  if (renamed == rename_result::refused) {  // Windows replaces no file that is open
-    release_codes(pins);
-    renamed = rename_over(staged.path, target);
-  }
-  return renamed == rename_result::done ? placing_result::done : placing_result::failed;
-}
-
-// Opens and locks the codes file, waiting as long as another run holds it
-// and saying so once after a second; false when there is none (errno
-// ENOENT) or it cannot be opened.
-bool open_and_lock(code_pins& pins) {
-  const char* path = pins.pinned.path;
-  for (;;) {
-    if (!open_for_rewrite(path, false, pins.lock)) return false;
-    if (!lock_for_rewrite(pins.lock, QUIET_WAIT_MS)) {
-      say_on_standard_error("%s: waiting for another program's lock on '%s'.", PROGRAM_NAME,
-                            shown_name(path).text);
-      lock_for_rewrite(pins.lock, -1);
-    }
-    if (names_locked_file(pins.lock, path)) return true;
-    unlock_and_close(pins.lock);  // a run before this one put its new text in place: read that
-  }
-}
-
 int replace_codes_file(code_pins& pins) {
-  char target[PATH_SIZE];
-  if (!resolve_links(pins.pinned.path, target))
-    return report_error(about_file(pins.pinned.path), "Can't replace '%s'.",
-                        shown_name(pins.pinned.path).text);
-  temp_file staged = {nullptr, -1, ""};
-  if (!create_temp_file_beside(target, STAGING_PREFIX, true, staged))
-    return report_temporary_file_failure(errno);
-  std::fwrite(pins.text, 1, pins.text_length, staged.stream);
-  int result = 0;
-  if (!flush_temp_file(staged)) {
-    result = report_error(about_file(pins.pinned.path), "Can't write '%s'.",
-                          shown_name(pins.pinned.path).text);
-  } else if (give_attributes(staged, attributes_of(target)) == attributes_result::failed) {
-    result = report_error(about_file(pins.pinned.path), "Can't replace '%s'.",
-                          shown_name(pins.pinned.path).text);
-  } else {
-    switch (put_in_place(pins, staged, target)) {
-      case placing_result::done:
-        keep_temp_file(staged);  // it is the codes file now
-        break;
-      case placing_result::taken:
-        result = report_error(about_file(pins.pinned.path),
-                              "'%s' was made by another run meanwhile; run again.",
-                              shown_name(pins.pinned.path).text);
-        break;
-      case placing_result::failed:
-        result = report_error(about_file(pins.pinned.path), "Can't replace '%s'.",
-                              shown_name(pins.pinned.path).text);
-        break;
-    }
-  }
-  remove_temp_file(staged);
-  return result;
+  if (open_staging(pins.file) != 0) return 1;
+  std::fwrite(pins.text, 1, pins.text_length, pins.file.staging.stream);
+  return commit_replacement(pins.file);
+}
+
+int report_unopened(const char* path, int error_number) {
+  return report_open_failure(path, error_number, OPEN_FAILURE, shown_name(path).text);
 }
 
 int report_no_regular_file(const char* path) {
@@ -545,29 +494,29 @@ int read_codes(const char* path, const char* table_path, const char* notice_path
   pins.pinned.count = 0;
   pins.existed = false;
   pins.byte_order_mark = false;
-  pins.lock.handle = NO_HANDLE;
+  plan_replacement(path, CODES_ROLE, pins.file);
   if (take_language(path, pins) != 0) return 1;
-  const path_kind kind = look_at(path).kind;
-  if (kind != path_kind::regular && kind != path_kind::missing) return report_no_regular_file(path);
+  const path_facts& facts = pins.file.start_facts;
+  if (facts.kind == path_kind::descriptor && facts.descriptor < 0)
+    return report_unopened(path, EBADF);
+  if (facts.kind != path_kind::regular && facts.kind != path_kind::missing)
+    return report_no_regular_file(path);
   if (check_apart_from_the_run(path, table_path, notice_path) != 0) return 1;
-  if (!open_and_lock(pins)) {
+  if (!open_and_lock_existing(pins.file, path)) {
     if (errno == ENOENT) return 0;  // a new file
-    return report_open_failure(path, errno, "Error:  Can't open '%s'.", shown_name(path).text);
+    return report_unopened(path, errno);
   }
   // What was looked at may have been swapped for a device before it was opened.
-  if (!locked_file_is_regular(pins.lock)) return report_no_regular_file(path);
+  if (!locked_file_is_regular(pins.file.lock)) return report_no_regular_file(path);
   pins.existed = true;
-  std::FILE* file = read_locked_file(pins.lock);
-  if (file == nullptr)
-    return report_open_failure(path, errno, "Error:  Can't open '%s'.", shown_name(path).text);
+  std::FILE* file = read_locked(pins.file);
+  if (file == nullptr) return report_unopened(path, errno);
   const int result = read_code_lines(file, pins);
   std::fclose(file);
   return result;
 }
 
-void release_codes(code_pins& pins) {
-  if (pins.lock.handle != NO_HANDLE) unlock_and_close(pins.lock);
-}
+void release_codes(code_pins& pins) { discard_replacement(pins.file); }
 
 int place_pins(const microcode_table& table, int field_count, code_pins& pins) {
   for (int i = 0; i < pins.pinned.count; ++i) {
@@ -605,9 +554,6 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
   render_codes(table, catalogue, pins);
   if (pins.existed && file_holds_text(pins)) return 0;  // no new time stamp for make
-  if (pins.existed && is_read_only(pins.pinned.path))  // the protection its owner set, for root too
-    return report_open_failure(pins.pinned.path, EACCES, "Error:  Can't open '%s'.",
-                               shown_name(pins.pinned.path).text);
   return replace_codes_file(pins);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/files.h"
+#include "common/replacement.h"
 #include "microcode/catalogue.h"
 #include "microcode/table.h"
 
@@ -27,7 +28,7 @@ struct code_pins {
   char package[CONSTANT_SIZE];  // VHDL: the base of the file's name
   bool existed;                 // the file was there and was read
   bool byte_order_mark;         // its text starts with one (a Windows editor saved it), kept
-  locked_file lock;             // the file, open and locked while it existed
+  replacement file;             // the file, open and locked while it existed
   line_reader reader;
   char line[CODES_LINE_SIZE];
   char text[CODES_TEXT_SIZE];
@@ -54,9 +55,10 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
                     const code_pins& pins);
 
 // Writes the file's new text into `pins.text`, and puts it in place of the
-// file when it differs from the file's text: staged beside it and renamed
-// over it (a new file only where no other run made one meanwhile). Returns
-// 0, or 1 after the message of a failure; the file is then as it was.
+// file when it differs from the file's text, as common/replacement.h puts
+// a new text in place (a new file only where no other run made one
+// meanwhile). Returns 0, or 1 after the message of a failure; the file is
+// then as it was.
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins);
 
 // Warns of the values that the file did not list (they took the lowest

@@ -150,20 +150,29 @@ ln -s real/codes.vh link.vh
 "$kelbro" --codes link.vh t1.csv > /dev/null 2>&1 || fail "through a link: the run failed"
 [ -L link.vh ] && grep -q ALU_OP_MC_INC1 real/codes.vh || fail "through a link: the link or its file is wrong"
 
-# A folder that takes no new file: the run fails and the file stays (run
-# as nobody when the tests run as root, whom no mode stops).
+# A folder that takes no new file (run as nobody when the tests run as
+# root, whom no mode stops): a codes file the user may write is rewritten
+# in place, as trelm rewrites such a model; one it may not write stays.
 user=()
 $is_root && user=("${as_nobody[@]}")
 mkdir shut
 "$kelbro" --codes shut/codes.vh "$table" > /dev/null 2>&1
-cp shut/codes.vh before.vh
+chmod 666 shut/codes.vh
+inode=$(stat -c %i shut/codes.vh)
 chmod a-w shut
 run_tool shut "${user[@]}" "$kelbro" --codes shut/codes.vh t1.csv
+[ "$status" = 0 ] && grep -q ALU_OP_MC_INC1 shut/codes.vh ||
+  fail "a folder that takes no new file: status $status, or the codes did not change"
+[ "$(stat -c %i:%a shut/codes.vh)" = "$inode:666" ] ||
+  fail "a folder that takes no new file: the file was not rewritten in place with its mode"
+if $is_root; then chmod 644 shut/codes.vh; else chmod 444 shut/codes.vh; fi
+cp shut/codes.vh before.vh
+run_tool shut_unwritable "${user[@]}" "$kelbro" --codes shut/codes.vh "$table"
 # The file is put in place after the Verilog, which is complete before it.
-[ "$status" = 1 ] && [ "$(tail -n 1 shut.stdout)" = "Error opening temp file." ] ||
-  fail "a folder that takes no new file: status $status, last printed '$(tail -n 1 shut.stdout)'"
-[ "$(cat shut.stderr)" = "kelbro_verilog: error: cannot make a temporary file (Permission denied)" ] ||
-  fail "a folder that takes no new file: said '$(cat shut.stderr)'"
-same_file "a folder that takes no new file" before.vh shut/codes.vh
+[ "$status" = 1 ] && [ "$(tail -n 1 shut_unwritable.stdout)" = "Error:  Can't open 'shut/codes.vh'." ] ||
+  fail "an unwritable file in such a folder: status $status, last printed '$(tail -n 1 shut_unwritable.stdout)'"
+[ "$(cat shut_unwritable.stderr)" = "shut/codes.vh: error: cannot open (Permission denied)" ] ||
+  fail "an unwritable file in such a folder: said '$(cat shut_unwritable.stderr)'"
+same_file "an unwritable file in such a folder" before.vh shut/codes.vh
 chmod u+w shut
 finish
