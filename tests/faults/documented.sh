@@ -28,6 +28,9 @@ kelbro_verilog|is standard output.
 kelbro_verilog|is the notice file
 kelbro_verilog|cannot name a VHDL package:
 kelbro_verilog|is no code line of kelbro_verilog.
+kelbro_verilog|was replaced while it was read; run it again.
+kelbro_verilog|to rewrite it.
+trelm|was replaced while it was read; run it again.
 kelbro_verilog|is above 63.
 kelbro_verilog|names no field of the table.
 kelbro_verilog|is also the code of

@@ -143,6 +143,54 @@ else
   skip "a codes file on a read-only mount: needs root to mount"
 fi
 
+# A codes file saved over (an editor's save) while a run has read it and
+# waits for its table: nothing is renamed over the new text, and the run
+# says why it failed.
+"$kelbro" --codes edited.vh "$table" > /dev/null 2>&1
+rm -f feed; mkfifo feed
+("$kelbro" --codes edited.vh feed > edited.stdout 2> edited.stderr; echo $? > edited.status) &
+exec 3> feed
+for _ in $(seq 100); do flock -n edited.vh true || break; sleep 0.05; done  # locked: read
+{ echo '// edited meanwhile'; cat edited.vh; } > edited.new
+mv edited.new edited.vh
+cat t1.csv >&3
+exec 3>&-
+wait
+[ "$(cat edited.status)" = 1 ] &&
+  [ "$(tail -n 1 edited.stdout)" = "Error:  'edited.vh' was replaced while it was read; run it again." ] ||
+  fail "saved over while read: status $(cat edited.status), last printed '$(tail -n 1 edited.stdout)'"
+[ "$(head -n 1 edited.vh)" = '// edited meanwhile' ] || fail "saved over while read: the edit was lost"
+
+# What a rename would lose is rewritten in place: a second hard link, from
+# which a datapath includes the codes, holds the new codes too; extended
+# attributes stay.
+mkdir -p gen rtl
+"$kelbro" --codes gen/mc_codes.vh "$table" > /dev/null 2>&1
+ln gen/mc_codes.vh rtl/mc_codes.vh
+run_tool linked "$kelbro" --codes gen/mc_codes.vh t1.csv
+[ "$status" = 0 ] && cmp -s gen/mc_codes.vh rtl/mc_codes.vh && grep -q ALU_OP_MC_INC1 rtl/mc_codes.vh ||
+  fail "a second hard link: status $status, or that name does not hold the new codes"
+if command -v iverilog > /dev/null; then
+  for name in gen rtl; do
+    printf 'module datapath;\n`include "%s/mc_codes.vh"\ninitial $display("%%0d", ALU_OP_MC_INC1);\nendmodule\n' \
+      "$name" > "$name.v"
+    iverilog -o "$name.vvp" "$name.v" && vvp -n "$name.vvp" > "$name.shown" ||
+      fail "a second hard link: the datapath does not compile through $name/"
+  done
+  rom_code=$((16#$(code_in linked.stdout INC1)))
+  [ "$(cat gen.shown)" = "$rom_code" ] && cmp -s gen.shown rtl.shown ||
+    fail "a second hard link: the datapath reads $(cat gen.shown) and $(cat rtl.shown), the ROM $rom_code"
+fi
+"$kelbro" --codes kept.vh "$table" > /dev/null 2>&1
+if python3 -c 'import os, sys; os.setxattr(sys.argv[1], "user.origin", b"mc_table")' kept.vh 2> /dev/null; then
+  run_tool attributes "$kelbro" --codes kept.vh t1.csv
+  [ "$status" = 0 ] && grep -q ALU_OP_MC_INC1 kept.vh &&
+    [ "$(python3 -c 'import os, sys; print(os.getxattr(sys.argv[1], "user.origin").decode())' kept.vh)" = mc_table ] ||
+    fail "extended attributes: status $status, or the codes or the attribute are not kept"
+else
+  skip "extended attributes: this file system takes none"
+fi
+
 # A link to the codes file: the file behind it is replaced, the link stays.
 mkdir real
 "$kelbro" --codes real/codes.vh "$table" > /dev/null 2>&1

@@ -114,6 +114,24 @@ wait $run $holder
   fail "renamed over while waiting: the edit was lost"
 grep -q '^when "000000000010"' renamed.vhd || fail "renamed over while waiting: the model was not filled"
 
+# A model saved over (an editor's save) after the run has read it, while
+# it waits for its image: nothing is renamed over the new text, and the
+# run says why it failed.
+cp model.in saved.vhd
+rm -f feed; mkfifo feed
+("$trelm" feed saved.vhd > saved.stdout 2> saved.stderr; echo $? > saved.status) &
+exec 3> feed
+for _ in $(seq 100); do [ -n "$(find . -maxdepth 1 -name '.trelm-new-*')" ] && break; sleep 0.05; done
+{ echo '-- edited meanwhile'; cat model.in; } > saved.new
+mv saved.new saved.vhd
+printf '\x01\x02' >&3
+exec 3>&-
+wait
+[ "$(cat saved.status)" = 1 ] &&
+  [ "$(cat saved.stdout)" = "Error:  'saved.vhd' was replaced while it was read; run it again." ] ||
+  fail "saved over while read: status $(cat saved.status), printed '$(cat saved.stdout)'"
+[ "$(head -n 1 saved.vhd)" = '-- edited meanwhile' ] || fail "saved over while read: the edit was lost"
+
 # --- Another user swaps trelm's temporary names for symbolic links while
 # root's trelm runs: in a folder that user may write (mode 0777, not
 # sticky) and with TMPDIR owned by that user. No file outside changes, and
@@ -121,7 +139,7 @@ grep -q '^when "000000000010"' renamed.vhd || fail "renamed over while waiting: 
 # swapper FOLDER: as nobody, keeps putting links to the files outside in
 # place of every .trelm-* name in FOLDER; sets $swapper.
 swapper() {
-  "${as_nobody[@]}" "$swap_names" "$1" "$scratch/outside/victim" "$scratch/outside/secret" &
+  "${as_nobody[@]}" "$swap_names" "$1" .trelm- "$scratch/outside/victim" "$scratch/outside/secret" &
   swapper=$!
 }
 if $is_root; then
