@@ -2,7 +2,8 @@
 // library: what a path names, temporary files removed when a stopping
 // signal ends the program, replacing a file by renaming, copying a whole
 // file. files_posix.cc implements it on POSIX systems, files_win32.cc on
-// Windows. Paths are passed on as the bytes the user gave, never converted.
+// Windows. Paths are the bytes the user gave; on Windows those are UTF-8,
+// converted to UTF-16 only where they reach a Win32 call.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,20 @@ struct path_facts {
   bool shared;     // a regular file with more than one hard link
   bool extras;     // a regular file with extended attributes or an ACL, which a new one lacks
 };
+
+// The program's arguments, as take_arguments hands them on.
+constexpr int ARGUMENTS_MAX = 16384;  // a Windows command line has at most 32767 characters
+constexpr std::size_t ARGUMENT_TEXT_SIZE = 4 * 32768;
+struct argument_store {
+  char* values[ARGUMENTS_MAX + 1];
+  char text[ARGUMENT_TEXT_SIZE];
+};
+
+// Run before anything else looks at the arguments: POSIX gives them on as
+// they are (returns `argv`); on Windows they are taken from the wide
+// command line as UTF-8 into `store`, so that a name outside the ANSI code
+// page is as typed, where the narrow one has "?" for it.
+char** take_arguments(int& argc, char** argv, argument_store& store);
 
 // Run first in every program: puts the null device on each of the standard
 // descriptors 0, 1 and 2 that is closed, so that no file the program opens
@@ -226,8 +241,14 @@ bool standard_error_is_output(const char* output_path);
 
 // Writes the bytes to the descriptor in one call where the system takes
 // them at once (a line of a message, so that lines of programs that share
-// a log never mix); false when the write failed.
+// a log never mix); false when the write failed. A Windows console is
+// given the UTF-8 text through the wide console call, so that names show
+// as typed; a redirected stream gets the UTF-8 bytes.
 bool write_to_descriptor(int fd, const char* bytes, std::size_t length);
+
+// Writes UTF-8 text to a stream as write_to_descriptor does, after what
+// the stream holds (a line of a message among a program's output).
+void write_to_stream(std::FILE* stream, const char* bytes, std::size_t length);
 
 // Asks for a pipe buffer of `bytes` when `stream` is a pipe and the system
 // allows it; fewer system calls per byte. Does nothing otherwise.

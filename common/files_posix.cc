@@ -243,6 +243,8 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
   return file.stream != nullptr;
 }
 
+char** take_arguments(int&, char** argv, argument_store&) { return argv; }
+
 void guard_descriptors(int argc, char** argv) {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -599,4 +601,8 @@ bool standard_error_is_output(const char* output_path) {
 
 bool write_to_descriptor(int fd, const char* bytes, std::size_t length) {
   return write_all(fd, bytes, length);
+}
+
+void write_to_stream(std::FILE* stream, const char* bytes, std::size_t length) {
+  std::fwrite(bytes, 1, length, stream);
 }

@@ -1,6 +1,7 @@
-// The file calls of common/files.h on Windows. Paths go to the ANSI calls
-// as the bytes the program was given, the same bytes the C library's fopen
-// takes, so every name means one and the same file.
+// The file calls of common/files.h on Windows. The programs keep every
+// name as UTF-8, taken from the wide command line; each goes to the wide
+// Win32 calls as UTF-16, converted in one place (`wide`), so that a name
+// outside the ANSI code page means the file it names.
 #include "common/files.h"
 
 #include <cctype>
@@ -11,6 +12,8 @@
 #include <initializer_list>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace {
 
@@ -20,6 +23,19 @@ constexpr int UNIQUE_NAME_TRIES = 100;
 const int INTERRUPTS[] = {SIGINT, SIGTERM, SIGBREAK};
 
 char copy_block[COPY_BLOCK_SIZE];
+
+// A UTF-8 name as UTF-16, for the wide calls; empty when it is no UTF-8 or
+// too long, which names no file.
+struct wide_name {
+  wchar_t text[PATH_SIZE];
+};
+
+wide_name wide(const char* path) {
+  wide_name name;
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, name.text, PATH_SIZE) == 0)
+    name.text[0] = L'\0';
+  return name;
+}
 
 bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
@@ -57,11 +73,11 @@ void set_errno_from_last_error() {
 }
 
 HANDLE open_for_writing(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(wide(path).text, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
-    file = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    file = CreateFileW(wide(path).text, GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) set_errno_from_last_error();
   return file;
 }
@@ -145,7 +161,8 @@ int add_to_cleanup_list(const char* path) {
   for (int i = 0; i < CLEANUP_ENTRIES; ++i) {
     cleanup_entry& entry = cleanup_list[i];
     if (entry.in_use) continue;
-    entry.deleter = CreateFileA(path, DELETE, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+    entry.deleter =
+        CreateFileW(wide(path).text, DELETE, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
     if (entry.deleter == INVALID_HANDLE_VALUE) return -1;
     entry.in_use = 1;
     return i;
@@ -204,8 +221,8 @@ bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMA
 // What the file at `path` is, for comparing files; false when it cannot be
 // looked at or is no file on a disk.
 bool disk_file_information(const char* path, BY_HANDLE_FILE_INFORMATION& information) {
-  HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = CreateFileW(wide(path).text, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool known = GetFileType(file) == FILE_TYPE_DISK &&
                GetFileInformationByHandle(file, &information) &&
@@ -227,8 +244,10 @@ bool folder_of(const char* path, char* folder) {
 }
 
 bool temporary_folder(char* folder) {
-  DWORD length = GetTempPathA(PATH_SIZE, folder);
-  return length != 0 && length < PATH_SIZE;
+  wchar_t name[PATH_SIZE];
+  DWORD length = GetTempPathW(PATH_SIZE, name);
+  return length != 0 && length < PATH_SIZE &&
+         WideCharToMultiByte(CP_UTF8, 0, name, -1, folder, PATH_SIZE, nullptr, nullptr) != 0;
 }
 
 // Makes the file in `folder` (empty or ending in a separator) under a name
@@ -242,9 +261,9 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
                                GetCurrentProcessId(), stamp);
     if (length < 0 || length >= PATH_SIZE) return false;
     hold_interrupts();
-    HANDLE handle =
-        CreateFileA(file.path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(wide(file.path).text, GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     bool taken = handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
     if (handle != INVALID_HANDLE_VALUE) {
       file.entry = add_to_cleanup_list(file.path);
@@ -254,7 +273,7 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
         delete_through(cleanup_list[file.entry].deleter);
         keep_temp_file(file);
       } else if (file.stream == nullptr) {
-        DeleteFileA(file.path);
+        DeleteFileW(wide(file.path).text);
       }
     }
     release_interrupts();
@@ -263,13 +282,34 @@ bool create_temp_file_in(const char* folder, const char* prefix, bool text, temp
   return false;
 }
 
+char** take_arguments(int& argc, char** argv, argument_store& store) {
+  int count = 0;
+  wchar_t** wide_arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide_arguments == nullptr) return argv;
+  std::size_t used = 0;
+  bool complete = count <= ARGUMENTS_MAX;
+  for (int i = 0; complete && i < count; ++i) {
+    char* at = store.text + used;
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide_arguments[i], -1, at,
+                                           int(ARGUMENT_TEXT_SIZE - used), nullptr, nullptr);
+    complete = length != 0;
+    store.values[i] = at;
+    used += std::size_t(length);
+  }
+  LocalFree(wide_arguments);
+  if (!complete) return argv;  // cannot be: the command line fits the store
+  store.values[count] = nullptr;
+  argc = count;
+  return store.values;
+}
+
 // Windows has no names of descriptors: only the standard ones are guarded.
 void guard_descriptors(int, char**) {
   for (int fd = 0; fd <= 2; ++fd)
     if (_get_osfhandle(fd) < 0) _open("NUL", fd == 0 ? _O_WRONLY : _O_RDONLY);
 }
 
-std::FILE* open_for_reading(const char* path) { return std::fopen(path, "rb"); }
+std::FILE* open_for_reading(const char* path) { return _wfopen(wide(path).text, L"rb"); }
 
 bool same_regular_file(const char* a, const char* b) {
   BY_HANDLE_FILE_INFORMATION first, second;
@@ -289,8 +329,8 @@ path_facts look_at(const char* path) {
     facts.kind = path_kind::other;
     return facts;
   }
-  HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = CreateFileW(wide(path).text, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return facts;
   BY_HANDLE_FILE_INFORMATION information;
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
@@ -305,13 +345,14 @@ path_facts look_at(const char* path) {
 }
 
 bool is_read_only(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
+  const DWORD attributes = GetFileAttributesW(wide(path).text);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 bool may_write(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileW(wide(path).text, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
   return true;
@@ -356,8 +397,9 @@ namespace {
 
 // Whether `path` itself, a link not followed, is the file of `held`.
 bool names_file_not_followed(const char* path, HANDLE held) {
-  HANDLE named = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE named =
+      CreateFileW(wide(path).text, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION a, b;
   const bool same = GetFileInformationByHandle(named, &a) && GetFileInformationByHandle(held, &b) &&
@@ -375,12 +417,13 @@ rename_result rename_staging_over(temp_file& staging, const char* to, const lock
   if (read.handle != NO_HANDLE &&
       !names_file_not_followed(to, reinterpret_cast<HANDLE>(read.handle)))
     return rename_result::replaced;
-  if (MoveFileExA(staging.path, to, MOVEFILE_REPLACE_EXISTING)) return rename_result::done;
+  if (MoveFileExW(wide(staging.path).text, wide(to).text, MOVEFILE_REPLACE_EXISTING))
+    return rename_result::done;
   return rename_result::refused;
 }
 
 placing_result place_staging(temp_file& staging, const char* to) {
-  if (MoveFileExA(staging.path, to, 0)) return placing_result::done;
+  if (MoveFileExW(wide(staging.path).text, wide(to).text, 0)) return placing_result::done;
   const DWORD error = GetLastError();
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? placing_result::taken
                                                                      : placing_result::failed;
@@ -413,8 +456,8 @@ bool open_for_rewrite(const char* path, rewrite_open how, locked_file& file) {
   // Reading serves a template that is also the output, and the kept copy
   // of the old text; a file that only allows writing is still rewritten.
   for (DWORD access : {GENERIC_READ | GENERIC_WRITE, DWORD(GENERIC_WRITE), DWORD(GENERIC_READ)}) {
-    handle =
-        CreateFileA(path, access, SHARE_ALL, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = CreateFileW(wide(path).text, access, SHARE_ALL, nullptr, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
   }
   if (handle == INVALID_HANDLE_VALUE) set_errno_from_last_error();
@@ -556,7 +599,48 @@ bool standard_error_is_output(const char* output_path) {
          GetFileInformationByHandle(output, &b) && same_file(a, b);
 }
 
+namespace {
+
+constexpr std::size_t CONSOLE_PIECE = 4096;  // UTF-8 bytes converted at a time
+
+bool is_console(HANDLE handle) {
+  DWORD mode;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// UTF-8 text to a console through the wide call, in pieces that end
+// between characters.
+bool write_to_console(HANDLE console, const char* bytes, std::size_t length) {
+  wchar_t text[CONSOLE_PIECE];
+  while (length != 0) {
+    std::size_t piece = length < CONSOLE_PIECE ? length : CONSOLE_PIECE;
+    while (piece < length && piece > 1 && (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80)
+      --piece;
+    const int count = MultiByteToWideChar(CP_UTF8, 0, bytes, int(piece), text, int(CONSOLE_PIECE));
+    DWORD written = 0;
+    if (count == 0 || !WriteConsoleW(console, text, DWORD(count), &written, nullptr)) return false;
+    bytes += piece;
+    length -= piece;
+  }
+  return true;
+}
+
+}  // namespace
+
+void write_to_stream(std::FILE* stream, const char* bytes, std::size_t length) {
+  HANDLE handle = handle_of(stream);
+  if (is_console(handle)) {
+    std::fflush(stream);
+    write_to_console(handle, bytes, length);
+  } else {
+    std::fwrite(bytes, 1, length, stream);
+  }
+}
+
 bool write_to_descriptor(int fd, const char* bytes, std::size_t length) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (handle != INVALID_HANDLE_VALUE && is_console(handle))
+    return write_to_console(handle, bytes, length);
   while (length != 0) {
     int done = _write(fd, bytes, unsigned(length));
     if (done <= 0) return false;

@@ -57,7 +57,7 @@ KIT_PRINTF_FORMAT(2, 3) void format_text(message_line& line, const char* format,
 // its line feed on a terminal, else when the program finishes its output).
 void put_on_standard_output(const message_line& line) {
   std::fflush(stdout);
-  std::fwrite(line.text, 1, line.length, stdout);
+  write_to_stream(stdout, line.text, line.length);
 }
 
 void put_on_standard_error(const message_line& line) {

@@ -75,6 +75,8 @@ int generate(const command_line& line, notice_text& notice, code_pins* pins, mic
 }
 
 int main(int argc, char** argv) {
+  static argument_store arguments;  // large for a stack: the whole wide command line
+  argv = take_arguments(argc, argv, arguments);
   guard_descriptors(argc, argv);
   if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
   if (check_option_words(argc, argv, OPTIONS, std::size(OPTIONS), USAGE) != 0)

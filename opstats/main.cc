@@ -16,6 +16,8 @@ constexpr const char* HELP =
     "  --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent";
 
 int main(int argc, char** argv) {
+  static argument_store arguments;  // large for a stack: the whole wide command line
+  argv = take_arguments(argc, argv, arguments);
   guard_descriptors(argc, argv);
   if (argc == 2 && print_help_or_version(argv[1], HELP)) return exit_status(0);
   constexpr program_option OPTIONS[] = {{"--csv", false}};

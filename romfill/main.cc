@@ -8,6 +8,8 @@
 constexpr const char* USAGE = "Usage:\n    trelm  <rom file> <vhdl template>  [<vhdl output>]";
 
 int main(int argc, char** argv) {
+  static argument_store arguments;  // large for a stack: the whole wide command line
+  argv = take_arguments(argc, argv, arguments);
   guard_descriptors(argc, argv);
   if (argc == 1) {
     print_line("%s", USAGE);

@@ -4,6 +4,9 @@
 #  - the example table gives the committed example Verilog, with CR LF ends;
 #  - a directory given as input is refused at the open, with the open message;
 #  - a device name given as the codes file;
+#  - runs at once on one codes file take turns, and all succeed;
+#  - names in Japanese and with umlauts, for each program, opened and shown
+#    as typed, in a redirected stream and on a console;
 #  - trelm's output: a name outside ASCII, a file held open by another
 #    program, the devices NUL and CON, a read-only model.
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,9 +59,68 @@ for device in NUL.vh nul.vhd COM1.v; do
     "$kelbro_verilog" --codes "$device" t.csv
 done
 
-# trelm's output on Windows. `filled FILE`: FILE holds the one-word table.
+# filled FILE: FILE holds the one-word table.
 filled() { grep -q '"10101001000000000000000000000000";  -- 0 = A9000000' "$1"; }
-# A name outside ASCII is used as the bytes given, in the ANSI code page.
+
+# Runs at once on one codes file, each with a table of its own, take turns
+# and all succeed (1.4.0 failed half of them with "Can't replace": runs
+# waiting for the lock held the file open, so it could not be renamed
+# over); each run's ROM gives its value the code that the file gives it.
+code_in() {
+  tr -d '\r' < "$1" |
+    sed -n "s/^localparam \[[0-9]*:0\] ALU_OP_MC_$2 = [0-9]*'d\([0-9]*\);.*/\1/p; s/^parameter ALU_OP_MC_$2 *= 8'h\(..\);/\1/p"
+}
+for i in $(seq 8); do
+  awk -F, -v OFS=, -v i="$i" '$1 == "" && $14 == 1 && $15 == "INC" { $15 = "INC" i } { print }' t.csv > "t$i.csv"
+done
+for runs in 4 8; do for round in 1 2; do
+  rm -f shared.vh
+  wine "$kelbro_verilog" --codes shared.vh t.csv > /dev/null 2>&1 || fail "$runs at once: the first run failed"
+  pids=()
+  for i in $(seq $runs); do wine "$kelbro_verilog" --codes shared.vh "t$i.csv" > "at_once$i.v" 2> /dev/null & pids+=($!); done
+  for i in $(seq $runs); do
+    wait "${pids[$((i - 1))]}" || fail "$runs at once, round $round: run $i failed: $(tr -d '\r' < "at_once$i.v" | tail -n 1)"
+    [ -n "$(code_in shared.vh "INC$i")" ] && [ "$(code_in shared.vh "INC$i")" = "$((16#$(code_in "at_once$i.v" "INC$i")))" ] ||
+      fail "$runs at once, round $round: the file does not give INC$i run $i's code"
+  done
+done; done
+[ -z "$(find . -name '.kelbro-*')" ] || fail "runs at once left staging files: $(find . -name '.kelbro-*')"
+
+# Names outside the ANSI code page (Japanese) and inside it (umlauts) open
+# for each program, and its messages show them as typed: UTF-8 in a
+# redirected stream, the wide console call on a console (1.4.0 opened none
+# of the Japanese ones and showed "?" for each of their characters).
+cp t.csv "表 マイクロコード.csv"; cp t.csv "Tabelle Größe.csv"
+printf '\xa9\0\0\0' > "ログ.log"; cp one.log "Prüfung.log"
+cp region.vhd "モデル.vhd"; cp region.vhd "Müller.vhd"
+for table in "表 マイクロコード.csv" "Tabelle Größe.csv"; do
+  status=0
+  wine "$kelbro_verilog" --codes "${table%.csv}.vh" "$table" > named.crlf 2> stderr || status=$?
+  [ "$status" = 0 ] && from_crlf named.crlf | cmp -s - mc_rom.v && [ -s "${table%.csv}.vh" ] ||
+    fail "kelbro_verilog.exe on '$table': status $status, or not the example ROM and its codes file"
+done
+for log in "ログ.log" "Prüfung.log"; do
+  status=0
+  wine "$vistal" "$log" > named.crlf 2> stderr || status=$?
+  [ "$status" = 0 ] && from_crlf named.crlf | grep -q '^LDA IMM      100.0000$' ||
+    fail "vistal.exe on '$log': status $status, $(head -c 200 named.crlf)"
+done
+for model in "モデル.vhd" "Müller.vhd"; do
+  status=0
+  wine "$trelm" "ログ.log" "$model" > named.crlf 2> stderr || status=$?
+  [ "$status" = 0 ] && filled "$model" || fail "trelm.exe on '$model': status $status, $(cat -v named.crlf)"
+done
+expect_refusal "Error opening ないログ.log." "ないログ.log: error: cannot open (No such file or directory)" \
+  "$vistal" "ないログ.log"
+expect_refusal "Error opening 'Übung.vhd'." "Übung.vhd: error: cannot open (No such file or directory)" \
+  "$trelm" one.log "Übung.vhd" out.vhd
+expect_refusal "Error opening file." "コード.csv: error: cannot open (No such file or directory)" \
+  "$kelbro_verilog" "コード.csv"
+script -qec "wine $vistal ないログ.log" /dev/null > console.out 2>&1 < /dev/null
+grep -q 'ないログ.log: error: cannot open' console.out ||
+  fail "vistal.exe on a console: the name is not shown as typed: $(cat -v console.out | head -3)"
+
+# trelm's output on Windows.
 x86_64-w64-mingw32-g++ -O2 -static -o hold_open.exe "$repo/tests/windows/hold_open.cc" ||
   fail "cannot build hold_open.exe"
 cp region.vhd held.vhd
