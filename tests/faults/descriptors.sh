@@ -18,6 +18,7 @@ printf '\x5a' > rom.bin
 printf '\xA9\x00\x00\x00' > a.log
 "$kelbro" --codes c.vh t.csv > /dev/null 2>&1 || die "the codes file could not be made"
 cp c.vh c.orig
+ln -s /dev/fd/4 fd4.vh  # a codes file behind a link to a descriptor's name
 
 # Descriptors 3 to 5 closed (a test runner may hand some down).
 # tool | arguments | the line it prints | the name in the diagnostic
@@ -37,10 +38,17 @@ trelm|/proc/self/fd/4 model.vhd out.vhd|Error:  Can't open '/proc/self/fd/4'.|/p
 trelm|rom.bin /dev/fd/3 out.vhd|Error opening '/dev/fd/3'.|/dev/fd/3
 kelbro|--codes c.vh --notice /dev/fd/3 t.csv|Error:  Can't open '/dev/fd/3'.|/dev/fd/3
 kelbro|--codes c.vh /dev/fd/3|Error opening file.|/dev/fd/3
+kelbro|--codes fd4.vh t.csv|Error:  Can't open 'fd4.vh'.|fd4.vh
 vistal|/dev/fd/3|Error opening /dev/fd/3.|/dev/fd/3
 EOF_ROWS
 
-# Descriptors the caller opened are read as they stand.
+# Descriptors the caller opened are read as they stand; as a codes file,
+# such a descriptor is no regular file that could be replaced.
+run_tool open_codes bash -c '"$0" --codes fd4.vh t.csv 4< c.vh' "$kelbro"
+expect_failure "an open descriptor as the codes file" open_codes \
+  "Error:  'fd4.vh' is no regular file; --codes needs one." \
+  "fd4.vh: error: 'fd4.vh' is no regular file; --codes needs one."
+same_file "an open descriptor as the codes file" c.orig c.vh
 run_tool open_image bash -c '"$0" /dev/fd/3 model.vhd out.vhd 3< rom.bin' "$trelm"
 expect_result open_image 0 ""
 grep -q '^when "00" =>  data <= "01011010";' out.vhd || fail "an image on descriptor 3 was not read"
