@@ -215,7 +215,8 @@ run_tool shut "${user[@]}" "$kelbro" --codes shut/codes.vh t1.csv
   fail "a folder that takes no new file: the file was not rewritten in place with its mode"
 if $is_root; then chmod 644 shut/codes.vh; else chmod 444 shut/codes.vh; fi
 cp shut/codes.vh before.vh
-run_tool shut_unwritable "${user[@]}" "$kelbro" --codes shut/codes.vh "$table"
+cp "$table" t0.csv  # nobody may not read the checkout's copy (a private folder)
+run_tool shut_unwritable "${user[@]}" "$kelbro" --codes shut/codes.vh t0.csv
 # The file is put in place after the Verilog, which is complete before it.
 [ "$status" = 1 ] && [ "$(tail -n 1 shut_unwritable.stdout)" = "Error:  Can't open 'shut/codes.vh'." ] ||
   fail "an unwritable file in such a folder: status $status, last printed '$(tail -n 1 shut_unwritable.stdout)'"
