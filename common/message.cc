@@ -64,33 +64,54 @@ void put_on_standard_error(const message_line& line) {
   write_to_descriptor(2, line.text, line.length);
 }
 
-// The line number that a text starts with ("line N: " or "line N, "), and
-// where the rest of the text begins; 0 when it starts otherwise.
-int leading_line(const char* text, const char** rest) {
-  const char* c = text;
-  if (std::strncmp(c, "line ", 5) != 0) return 0;
-  c += 5;
-  int line = 0;
-  const char* digits = c;
-  while (*c >= '0' && *c <= '9' && line < 100000000) line = line * 10 + (*c++ - '0');
-  if (c == digits || (c[0] != ':' && c[0] != ',') || c[1] != ' ') return 0;
-  *rest = c + 2;
-  return line;
+// The words that name the place before a message's text: on standard
+// output ("line N: "), or after "FILE:N: KIND: " on standard error.
+struct place_words {
+  char text[MESSAGE_SIZE + 64];  // a shown name and the words around it; the line cuts it
+};
+
+place_words words_of_place(const message_place& place, bool diagnostic) {
+  place_words words;
+  words.text[0] = '\0';
+  switch (place.named) {
+    case place_named::in_text:
+      break;
+    case place_named::line:
+      if (!diagnostic) std::snprintf(words.text, sizeof words.text, "line %d: ", place.line);
+      break;
+    case place_named::line_and_column:
+      if (diagnostic)
+        std::snprintf(words.text, sizeof words.text, "column %d: ", place.column);
+      else
+        std::snprintf(words.text, sizeof words.text, "line %d, column %d: ", place.line,
+                      place.column);
+      break;
+    case place_named::line_of_file:
+    case place_named::line_of_file_as_subject:
+      std::snprintf(words.text, sizeof words.text, "line %d of '%s'%s", place.line,
+                    shown_name(place.file).text,
+                    place.named == place_named::line_of_file ? ": " : " ");
+      break;
+  }
+  return words;
 }
 
-// "FILE:LINE: KIND: TEXT", "FILE: KIND: TEXT" or "PROGRAM: KIND: TEXT"
-// from the text of a message.
-void format_diagnostic(message_line& line, message_place place, const char* kind,
+// "Error:  " and the text, the place named before it.
+void format_classic(message_line& line, const message_place& place, const char* text) {
+  format_text(line, "Error:  %s%s", words_of_place(place, false).text, text);
+}
+
+// "FILE:LINE: KIND: TEXT", "FILE: KIND: TEXT" or "PROGRAM: KIND: TEXT".
+void format_diagnostic(message_line& line, const message_place& place, const char* kind,
                        const char* text) {
-  const char* rest = text;
-  int named_line = leading_line(text, &rest);
-  int number = place.line != 0 ? place.line : named_line;
+  const place_words words = words_of_place(place, true);
   if (place.file == nullptr) {
-    format_text(line, "%s: %s: %s", PROGRAM_NAME, kind, rest);
-  } else if (number > 0) {
-    format_text(line, "%s:%d: %s: %s", shown_name(place.file).text, number, kind, rest);
+    format_text(line, "%s: %s: %s", PROGRAM_NAME, kind, text);
+  } else if (place.line > 0) {
+    format_text(line, "%s:%d: %s: %s%s", shown_name(place.file).text, place.line, kind, words.text,
+                text);
   } else {
-    format_text(line, "%s: %s: %s", shown_name(place.file).text, kind, rest);
+    format_text(line, "%s: %s: %s%s", shown_name(place.file).text, kind, words.text, text);
   }
 }
 
@@ -141,7 +162,7 @@ int report_error(message_place place, const char* format, ...) {
   format_message_text(text, format, arguments);
   va_end(arguments);
   message_line classic, diagnostic;
-  format_text(classic, "Error:  %s", text.text);
+  format_classic(classic, place, text.text);
   format_diagnostic(diagnostic, place, "error", text.text);
   put_failure(classic, diagnostic);
   return 1;

@@ -29,16 +29,43 @@ constexpr std::size_t MESSAGE_SIZE = 4096;  // a message line with its line feed
 // file; each program's library defines it.
 extern const char PROGRAM_NAME[];
 
-// What a message is about: a line of a file, a whole file, or (file null)
-// the program itself. A text that starts with "line N: " (or "line N, ")
-// belongs to line N of its file; the diagnostic form leaves those words
-// out of the text and puts N after the file's name.
+// What a message is about, and how it is named in the two forms of the
+// message; the text of the message names no place of its own:
+//  - at_line: a line of a file, "line N: TEXT" on standard output and
+//    "FILE:N: error: TEXT" on standard error;
+//  - at_column: a line and a column, "line N, column C: TEXT" and
+//    "FILE:N: error: column C: TEXT";
+//  - at_line_of_file: a line of a file named with it, "line N of 'FILE':
+//    TEXT" in both forms, after "FILE:N: error: " in the second; with
+//    at_line_of_file_as_subject the text goes on the sentence: "line N of
+//    'FILE' TEXT";
+//  - about_file: a whole file, "TEXT" and "FILE: error: TEXT", or with a
+//    line that the text names in its own words ("in line N"),
+//    "FILE:N: error: TEXT";
+//  - ABOUT_PROGRAM: the program itself, "TEXT" and "PROGRAM: error: TEXT".
+enum class place_named { in_text, line, line_and_column, line_of_file, line_of_file_as_subject };
 struct message_place {
-  const char* file;  // as the user named it
-  int line;          // from 1; 0 for the line the text names, or none
+  const char* file;  // as the user named it; null for the program
+  int line;          // from 1; 0 for none
+  int column;        // from 1; 0 for none
+  place_named named;
 };
-constexpr message_place ABOUT_PROGRAM = {nullptr, 0};
-constexpr message_place about_file(const char* file, int line = 0) { return {file, line}; }
+constexpr message_place ABOUT_PROGRAM = {nullptr, 0, 0, place_named::in_text};
+constexpr message_place about_file(const char* file, int line = 0) {
+  return {file, line, 0, place_named::in_text};
+}
+constexpr message_place at_line(const char* file, int line) {
+  return {file, line, 0, place_named::line};
+}
+constexpr message_place at_column(const char* file, int line, int column) {
+  return {file, line, column, place_named::line_and_column};
+}
+constexpr message_place at_line_of_file(const char* file, int line) {
+  return {file, line, 0, place_named::line_of_file};
+}
+constexpr message_place at_line_of_file_as_subject(const char* file, int line) {
+  return {file, line, 0, place_named::line_of_file_as_subject};
+}
 
 // Writes the failure "Error:  " and the formatted text, as the header
 // says. Returns 1.

@@ -25,39 +25,48 @@ both_streams captured(Report report) {
   return streams;
 }
 
-// Standard output keeps the line scripts read; standard error gets the
-// place first, the leading "line N: " taken into it.
+// Each place is named in both forms of a failure: before the text on
+// standard output, in front of it on standard error. A text that merely
+// looks like a place stays text.
 TEST(Message, AFailureOnBothStreamsInItsTwoForms) {
   struct {
     message_place place;
     const char* text;
+    const char* output;
     const char* diagnostic;
   } cases[] = {
-      {about_file("t.csv"), "line 4: the step is empty.", "t.csv:4: error: the step is empty.\n"},
-      {about_file("t.csv"), "line 5, column 3: a quoted cell does not end.",
-       "t.csv:5: error: column 3: a quoted cell does not end.\n"},
+      {at_line("t.csv", 4), "the step is empty.", "line 4: the step is empty.",
+       "t.csv:4: error: the step is empty."},
+      {at_column("t.csv", 5, 3), "a quoted cell does not end.",
+       "line 5, column 3: a quoted cell does not end.",
+       "t.csv:5: error: column 3: a quoted cell does not end."},
+      {at_line_of_file("c.vh", 2), "X_MC_Y names no field.",
+       "line 2 of 'c.vh': X_MC_Y names no field.",
+       "c.vh:2: error: line 2 of 'c.vh': X_MC_Y names no field."},
+      {at_line_of_file_as_subject("c.vh", 2), "is no code line.",
+       "line 2 of 'c.vh' is no code line.", "c.vh:2: error: line 2 of 'c.vh' is no code line."},
       {about_file("t.vhd", 7), "--varname without a value in line 7.",
-       "t.vhd:7: error: --varname without a value in line 7.\n"},
-      {about_file("c.vh", 2), "line 2 of 'c.vh' is no code line.",
-       "c.vh:2: error: line 2 of 'c.vh' is no code line.\n"},
-      {about_file("x.log"), "No instructions to count.",
-       "x.log: error: No instructions to count.\n"},
-      {about_file("t.csv"), "lines 4: no number of a line.",
-       "t.csv: error: lines 4: no number of a line.\n"},
-      {about_file("t.csv"), "line x: no number.", "t.csv: error: line x: no number.\n"},
-      {about_file("t.csv"), "line 4 and more.", "t.csv: error: line 4 and more.\n"},
-      {about_file("a\nb\x1b"), "line 1: named.", "a\\x0Ab\\x1B:1: error: named.\n"},
-      {about_file("d\x7f"
-                  "s\xed\xa0\x80"
-                  "\xc3\xa9"),
-       "line 1: named.", "d\\x7Fs\\xED\\xA0\\x80\xc3\xa9:1: error: named.\n"},
-      {ABOUT_PROGRAM, "SOURCE_DATE_EPOCH is no number.",
-       "tool: error: SOURCE_DATE_EPOCH is no number.\n"},
+       "--varname without a value in line 7.",
+       "t.vhd:7: error: --varname without a value in line 7."},
+      {about_file("x.log"), "No instructions to count.", "No instructions to count.",
+       "x.log: error: No instructions to count."},
+      {about_file("t.csv"), "line 4: as the text says it.", "line 4: as the text says it.",
+       "t.csv: error: line 4: as the text says it."},
+      {at_line("a\nb\x1b", 1), "named.", "line 1: named.", "a\\x0Ab\\x1B:1: error: named."},
+      {at_line("d\x7f"
+               "s\xed\xa0\x80"
+               "\xc3\xa9",
+               1),
+       "named.", "line 1: named.", "d\\x7Fs\\xED\\xA0\\x80\xc3\xa9:1: error: named."},
+      {at_line_of_file("\x1b.vh", 3), "shown.", "line 3 of '\\x1B.vh': shown.",
+       "\\x1B.vh:3: error: line 3 of '\\x1B.vh': shown."},
+      {ABOUT_PROGRAM, "SOURCE_DATE_EPOCH is no number.", "SOURCE_DATE_EPOCH is no number.",
+       "tool: error: SOURCE_DATE_EPOCH is no number."},
   };
   for (const auto& c : cases) {
     both_streams streams = captured([&] { EXPECT_EQ(report_error(c.place, "%s", c.text), 1); });
-    EXPECT_EQ(streams.output, std::string("Error:  ") + c.text + "\n");
-    EXPECT_EQ(streams.error, c.diagnostic);
+    EXPECT_EQ(streams.output, std::string("Error:  ") + c.output + "\n");
+    EXPECT_EQ(streams.error, std::string(c.diagnostic) + "\n");
   }
 }
 
@@ -95,9 +104,9 @@ TEST(Message, ALongLineIsCutBetweenCharacters) {
 
 TEST(Message, WarningsOnlyOnStandardError) {
   both_streams streams =
-      captured([] { report_warning(nullptr, about_file("t.csv"), "line %d: %s", 2, "a slip."); });
+      captured([] { report_warning(nullptr, at_column("t.csv", 2, 9), "%s", "a slip."); });
   EXPECT_EQ(streams.output, "");
-  EXPECT_EQ(streams.error, "t.csv:2: warning: a slip.\n");
+  EXPECT_EQ(streams.error, "t.csv:2: warning: column 9: a slip.\n");
 }
 
 TEST(Message, OpeningAndTemporaryFilesGiveTheReason) {

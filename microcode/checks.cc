@@ -42,8 +42,8 @@ bool is_instance_name(const char* name, int field_count) {
 int check_header_separator(const microcode_table& table) {
   if (table.row_count == 0 || table.header_separator == ',') return 0;
   if (table.header_separator == '\0')
-    return report_error(in_table(table), "line 1: the header row holds no comma.");
-  return report_error(in_table(table), "line 1: the header row is separated by %s, not commas.",
+    return report_error(at_row(table, ROW_HEADER), "the header row holds no comma.");
+  return report_error(at_row(table, ROW_HEADER), "the header row is separated by %s, not commas.",
                       table.header_separator == ';' ? "semicolons" : "tabs");
 }
 
@@ -51,17 +51,14 @@ int check_field_names(const microcode_table& table, int field_count) {
   for (int p = 0; p < field_count; ++p) {
     const char* name = field_name(table, p);
     if (!is_identifier(name))
-      return report_error(in_table(table),
-                          "line %d: field name \"%s\" is not a Verilog identifier.",
-                          line_of(ROW_HEADER), shown(name).text);
+      return report_error(at_row(table, ROW_HEADER),
+                          "field name \"%s\" is not a Verilog identifier.", shown(name).text);
     if (is_instance_name(name, field_count))
-      return report_error(in_table(table),
-                          "line %d: field name \"%s\" is the name of a ROM instance.",
-                          line_of(ROW_HEADER), name);
+      return report_error(at_row(table, ROW_HEADER),
+                          "field name \"%s\" is the name of a ROM instance.", name);
     for (int q = 0; q < p; ++q)
       if (std::strcmp(name, field_name(table, q)) == 0)
-        return report_error(in_table(table), "line %d: field name \"%s\" is used twice.",
-                            line_of(ROW_HEADER), name);
+        return report_error(at_row(table, ROW_HEADER), "field name \"%s\" is used twice.", name);
   }
   return 0;
 }
@@ -70,11 +67,11 @@ int check_field_names(const microcode_table& table, int field_count) {
 int check_defaults(const microcode_table& table, const field_catalogue& catalogue) {
   for (int p = 0; p < catalogue.field_count; ++p) {
     if (catalogue.fields[p].used_count == 0)
-      return report_error(in_table(table), "line %d: field %s has no values.", line_of(ROW_HEADER),
+      return report_error(at_row(table, ROW_HEADER), "field %s has no values.",
                           field_name(table, p));
     if (find_cell(table, ROW_DEFAULTS, field_column(p)) == nullptr)
-      return report_error(in_table(table), "line %d: field %s has no default value.",
-                          line_of(ROW_DEFAULTS), field_name(table, p));
+      return report_error(at_row(table, ROW_DEFAULTS), "field %s has no default value.",
+                          field_name(table, p));
   }
   return 0;
 }
@@ -100,10 +97,9 @@ int check_values(const microcode_table& table, int row, int field_count) {
   for (int p = 0; p < field_count; ++p) {
     const char* value = find_cell(table, row, field_column(p));
     if (value != nullptr && !is_identifier_tail(value))
-      return report_error(
-          in_table(table),
-          "line %d: value \"%s\" of field %s cannot follow %s_MC_ in an identifier.", line_of(row),
-          shown(value).text, field_name(table, p), field_name(table, p));
+      return report_error(at_row(table, row),
+                          "value \"%s\" of field %s cannot follow %s_MC_ in an identifier.",
+                          shown(value).text, field_name(table, p), field_name(table, p));
   }
   return 0;
 }
@@ -114,10 +110,9 @@ int check_step(const microcode_table& table, int row, int group, int* step) {
   const char* text = cell_text(table, row, COL_STEP);
   step_kind kind = read_step(text, step);
   if (kind == step_kind::not_a_number)
-    return report_error(in_table(table), "line %d: the step \"%s\" is not a number.", line_of(row),
-                        shown(text).text);
+    return report_error(at_row(table, row), "the step \"%s\" is not a number.", shown(text).text);
   if (kind == step_kind::empty && row != group)
-    return report_error(in_table(table), "line %d: the step is empty.", line_of(row));
+    return report_error(at_row(table, row), "the step is empty.");
   return 0;
 }
 
@@ -125,21 +120,17 @@ int check_step(const microcode_table& table, int row, int group, int* step) {
 int check_addressed_row(const microcode_table& table, int field_count, bool values_refused,
                         row_facts& facts, int row) {
   if (facts.group == NO_GROUP)
-    return report_error(in_table(table), "line %d: field values before the first instruction.",
-                        line_of(row));
+    return report_error(at_row(table, row), "field values before the first instruction.");
   if (values_refused && check_values(table, row, field_count)) return 1;
   if (check_step(table, row, facts.group, &facts.step)) return 1;
   if (facts.step < 0 || facts.step > STEP_MAX)
-    return report_error(in_table(table), "line %d: the step is outside 0 to %d.", line_of(row),
-                        STEP_MAX);
+    return report_error(at_row(table, row), "the step is outside 0 to %d.", STEP_MAX);
   if (facts.opcode == OPCODE_MISSING)
-    return report_error(in_table(table), "line %d: the opcode has no two hexadecimal digits.",
-                        line_of(facts.group));
+    return report_error(at_row(table, facts.group), "the opcode has no two hexadecimal digits.");
   if (facts.opcode == OPCODE_MALFORMED)
-    return report_error(
-        in_table(table),
-        "line %d: the opcode \"%s\" is not two hexadecimal digits (write $A9 or A9).",
-        line_of(facts.group), shown(cell_text(table, facts.group, COL_OPCODE)).text);
+    return report_error(at_row(table, facts.group),
+                        "the opcode \"%s\" is not two hexadecimal digits (write $A9 or A9).",
+                        shown(cell_text(table, facts.group, COL_OPCODE)).text);
   facts.address = facts.opcode << STEP_BITS | facts.step;
   return 0;
 }
@@ -148,8 +139,7 @@ int check_addressed_row(const microcode_table& table, int field_count, bool valu
 int check_control_characters(const microcode_table& table, int row, int column) {
   for (const char* c = cell_text(table, row, column); *c != '\0'; ++c)
     if (is_control(*c))
-      return report_error(in_table(table),
-                          "line %d: column %d holds the control character \\x%02X.", line_of(row),
+      return report_error(at_row(table, row), "column %d holds the control character \\x%02X.",
                           column, static_cast<unsigned char>(*c));
   return 0;
 }
@@ -157,8 +147,8 @@ int check_control_characters(const microcode_table& table, int row, int column) 
 // The cells of a row that the summary shows, and the length of its flags.
 int check_summary_cells(const microcode_table& table, int row) {
   if (std::strlen(cell_text(table, row, COL_FLAGS)) > FLAGS_MAX)
-    return report_error(in_table(table), "line %d: the flags text is longer than %zu characters.",
-                        line_of(row), FLAGS_MAX);
+    return report_error(at_row(table, row), "the flags text is longer than %zu characters.",
+                        FLAGS_MAX);
   if (starts_group(table, row))
     for (int column : {COL_MNEMONIC, COL_MODE, COL_OPCODE, COL_CLOCKS})
       if (check_control_characters(table, row, column)) return 1;

@@ -223,8 +223,8 @@ bool is_vhdl_frame_line(const char* line) {
 }
 
 int report_line_of_file(const code_pins& pins, int line) {
-  return report_error(about_file(pins.pinned.path, line), "line %d of '%s' is no code line of %s.",
-                      line, shown_name(pins.pinned.path).text, PROGRAM_NAME);
+  return report_error(at_line_of_file_as_subject(pins.pinned.path, line), "is no code line of %s.",
+                      PROGRAM_NAME);
 }
 
 // One line of the file: a code, a comment, a blank line or (VHDL) a line
@@ -240,15 +240,12 @@ int read_code_line(code_pins& pins, const char* line, int line_number) {
                                                           : read_verilog_code(s, pin, &code);
   if (!read) return report_line_of_file(pins, line_number);
   if (code > CODE_MAX)
-    return report_error(about_file(pins.pinned.path, line_number),
-                        "line %d of '%s': the code %llu of %s is above %d.", line_number,
-                        shown_name(pins.pinned.path).text, code, pin.constant, CODE_MAX);
+    return report_error(at_line_of_file(pins.pinned.path, line_number),
+                        "the code %llu of %s is above %d.", code, pin.constant, CODE_MAX);
   if (pins.pinned.count == PINS_MAX)
-    return report_error(about_file(pins.pinned.path, line_number),
-                        "line %d of '%s': more than %d codes; a table has at most %d fields of %d "
-                        "values.",
-                        line_number, shown_name(pins.pinned.path).text, PINS_MAX, MAXFIELDS,
-                        MAXCELLS);
+    return report_error(at_line_of_file(pins.pinned.path, line_number),
+                        "more than %d codes; a table has at most %d fields of %d values.", PINS_MAX,
+                        MAXFIELDS, MAXCELLS);
   pin.code = static_cast<int>(code);
   pin.line = line_number;
   pin.field = -1;
@@ -301,7 +298,8 @@ int field_of_constant(const microcode_table& table, int field_count, const char*
 }
 
 // Where a value of the catalogue is given: its first row in the table, or
-// the line of the codes file that pins it.
+// the line of the codes file that pins it; as a message's place, and in the
+// words of a message that names it as a second place.
 struct value_place {
   message_place place;
   char text[MESSAGE_SIZE + 32];  // "line N" or "line N of 'FILE'"
@@ -322,7 +320,7 @@ value_place place_of_value(const microcode_table& table, const field_values& fie
     std::snprintf(where.text, sizeof where.text, "line %d", line_of(field.first_row[code]));
   } else {
     const int line = pin_line(pins, p, code);
-    where.place = about_file(pins.pinned.path, line);
+    where.place = at_line_of_file(pins.pinned.path, line);
     std::snprintf(where.text, sizeof where.text, "line %d of '%s'", line,
                   shown_name(pins.pinned.path).text);
   }
@@ -334,18 +332,17 @@ int check_vhdl_names(const microcode_table& table, const field_catalogue& catalo
   for (int p = 0; p < catalogue.field_count; ++p) {
     const char* name = field_name(table, p);
     if (!is_letter(name[0]) || !fits_vhdl_name(name))
-      return report_error(at_row(table, ROW_HEADER),
-                          "line %d: field name \"%s\" is no VHDL identifier; the codes package "
-                          "cannot name it.",
-                          line_of(ROW_HEADER), name);
+      return report_error(
+          at_row(table, ROW_HEADER),
+          "field name \"%s\" is no VHDL identifier; the codes package cannot name it.", name);
     const field_values& field = catalogue.fields[p];
     for (int code = 0; code < field.value_count; ++code) {
       if (field.values[code].empty() || fits_vhdl_name(field.values[code])) continue;
       const value_place where = place_of_value(table, field, pins, p, code);
       return report_error(where.place,
-                          "%s: value \"%s\" of field %s is no VHDL identifier; the codes package "
+                          "value \"%s\" of field %s is no VHDL identifier; the codes package "
                           "cannot name it.",
-                          where.text, field.values[code].data(), name);
+                          field.values[code].data(), name);
     }
   }
   return 0;
@@ -367,9 +364,9 @@ int check_constant_pair(const microcode_table& table, const field_catalogue& cat
       const value_place one = place_of_value(table, a, pins, p, i);
       const value_place other = place_of_value(table, b, pins, q, k);
       return report_error(one.place,
-                          "%s: constant %s_MC_%s is value \"%s\" of field %s and value \"%s\" of "
+                          "constant %s_MC_%s is value \"%s\" of field %s and value \"%s\" of "
                           "field %s (%s); the codes file cannot hold both.",
-                          one.text, first.data(), value.data(), value.data(), first.data(),
+                          first.data(), value.data(), value.data(), first.data(),
                           b.values[k].data(), second.data(), other.text);
     }
   }
@@ -522,20 +519,16 @@ int place_pins(const microcode_table& table, int field_count, code_pins& pins) {
   for (int i = 0; i < pins.pinned.count; ++i) {
     pinned_code& pin = pins.pinned.pins[i];
     pin.field = field_of_constant(table, field_count, pin.constant, &pin.value_at);
-    const message_place place = about_file(pins.pinned.path, pin.line);
-    const shown_name_text file = shown_name(pins.pinned.path);
-    if (pin.field < 0)
-      return report_error(place, "line %d of '%s': %s names no field of the table.", pin.line,
-                          file.text, pin.constant);
+    const message_place place = at_line_of_file(pins.pinned.path, pin.line);
+    if (pin.field < 0) return report_error(place, "%s names no field of the table.", pin.constant);
     for (int k = 0; k < i; ++k) {
       const pinned_code& earlier = pins.pinned.pins[k];
       if (std::strcmp(earlier.constant, pin.constant) == 0)
-        return report_error(place, "line %d of '%s': %s is given again (first in line %d).",
-                            pin.line, file.text, pin.constant, earlier.line);
+        return report_error(place, "%s is given again (first in line %d).", pin.constant,
+                            earlier.line);
       if (earlier.field == pin.field && earlier.code == pin.code)
-        return report_error(
-            place, "line %d of '%s': code %d of %s is also the code of %s (line %d).", pin.line,
-            file.text, pin.code, pin.constant, earlier.constant, earlier.line);
+        return report_error(place, "code %d of %s is also the code of %s (line %d).", pin.code,
+                            pin.constant, earlier.constant, earlier.line);
     }
   }
   return 0;
@@ -565,9 +558,9 @@ void warn_about_codes(const microcode_table& table, const field_catalogue& catal
     for (int code = 0; code < field.value_count; ++code)
       if (field.in_table[code] && !field.pinned[code])
         report_warning(nullptr, at_row(table, field.first_row[code]),
-                       "line %d: value %s of field %s is new to '%s'; it gets code %d.",
-                       line_of(field.first_row[code]), field.values[code].data(),
-                       field_name(table, p), shown_name(pins.pinned.path).text, code);
+                       "value %s of field %s is new to '%s'; it gets code %d.",
+                       field.values[code].data(), field_name(table, p),
+                       shown_name(pins.pinned.path).text, code);
   }
   for (int i = 0; i < pins.pinned.count; ++i) {
     const pinned_code& pin = pins.pinned.pins[i];

@@ -60,23 +60,24 @@ bool is_workbook(const char* text, std::size_t length) {
 // of its length. Returns 1 after a message when it does not fit.
 int fit_line(const char* path, const line_read& line, const char* text, char* row_line,
              std::size_t* stored, int line_number) {
-  const message_place place = about_file(path);
+  const message_place place = at_line(path, line_number);
   if (line_number == 1 && is_workbook(text, line.length))
-    return report_error(place, "the table is a spreadsheet workbook; export it as \"CSV UTF-8\".");
+    return report_error(about_file(path),
+                        "the table is a spreadsheet workbook; export it as \"CSV UTF-8\".");
   if (line_number == 1 && is_utf16(text, line.length))
-    return report_error(place, "line 1: the table is UTF-16 text; export it as \"CSV UTF-8\".");
+    return report_error(place, "the table is UTF-16 text; export it as \"CSV UTF-8\".");
   if (std::memchr(text, '\0', line.length) != nullptr)
-    return report_error(place, "line %d: the line holds a zero byte.", line_number);
+    return report_error(place, "the line holds a zero byte.");
   if (line.more)
-    return report_error(place, "line %d: the line is longer than %zu characters, more than %d.",
-                        line_number, PHYSICAL_LINE_SIZE, LINE_SIZE - 1);
+    return report_error(place, "the line is longer than %zu characters, more than %d.",
+                        PHYSICAL_LINE_SIZE, LINE_SIZE - 1);
   const std::size_t line_end = line.ended ? 1 : 0;
   std::size_t content = line.length;
   if (content + line_end > LINE_SIZE - 1) {
     content = without_trailing_empty_cells(text, content);
     if (content + line_end > LINE_SIZE - 1)
-      return report_error(place, "line %d: the line is %zu characters long, more than %d.",
-                          line_number, line.length + line_end, LINE_SIZE - 1);
+      return report_error(place, "the line is %zu characters long, more than %d.",
+                          line.length + line_end, LINE_SIZE - 1);
   }
   std::memcpy(row_line, text, content);
   row_line[content] = '\0';
@@ -85,10 +86,8 @@ int fit_line(const char* path, const line_read& line, const char* text, char* ro
 }
 
 int report_open_quote(const char* path, int line_number, int column) {
-  return report_error(about_file(path),
-                      "line %d, column %d: a quoted cell does not end on its line "
-                      "(a line break inside a cell?).",
-                      line_number, column);
+  return report_error(at_column(path, line_number, column),
+                      "a quoted cell does not end on its line (a line break inside a cell?).");
 }
 
 // Where the cutting of one line into cells stands.
@@ -189,8 +188,8 @@ int check_line_after_last_row(microcode_table& table, bool* ended) {
   if (read_row(table, spare, MAXROWS + 1, &got) != 0) return 1;
   *ended = got && is_end_keyword(spare.line + spare.cell_at[0]);
   if (!got || *ended) return 0;
-  return report_error(about_file(table.path), "line %d: the table has more than %d rows.",
-                      MAXROWS + 1, MAXROWS);
+  return report_error(at_line(table.path, MAXROWS + 1), "the table has more than %d rows.",
+                      MAXROWS);
 }
 
 // Looks at the lines after the END row in `end_line`, as far as

@@ -102,7 +102,7 @@ constexpr int line_of(int row) { return row + 1; }
 // A message about the table file, or about the line of one of its rows.
 inline message_place in_table(const microcode_table& table) { return about_file(table.path); }
 inline message_place at_row(const microcode_table& table, int row) {
-  return about_file(table.path, line_of(row));
+  return at_line(table.path, line_of(row));
 }
 
 // A cell's text for a message: bytes outside printable ASCII as \xHH, so

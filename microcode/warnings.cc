@@ -17,9 +17,9 @@ void warn_about_fields_past_the_last(const microcode_table& table) {
          find_cell(table, ROW_HEADER, field_column(named)) != nullptr)
     ++named;
   if (named == MAXFIELDS) return;
-  report_warning(nullptr, in_table(table),
-                 "line 1: the header names %d fields; a table holds at most %d, so \"%s\" (column "
-                 "%d) and those after it are not read.",
+  report_warning(nullptr, at_row(table, ROW_HEADER),
+                 "the header names %d fields; a table holds at most %d, so \"%s\" (column %d) and "
+                 "those after it are not read.",
                  named, MAXFIELDS,
                  shown(find_cell(table, ROW_HEADER, field_column(MAXFIELDS))).text,
                  field_column(MAXFIELDS));
@@ -28,7 +28,7 @@ void warn_about_fields_past_the_last(const microcode_table& table) {
 // The header's field list ends at its first empty column; named columns
 // right of it, before the flags column, are no fields.
 void warn_about_header(const microcode_table& table, int fields) {
-  if (fields == 0) report_warning(nullptr, in_table(table), "line 1: the header names no field.");
+  if (fields == 0) report_warning(nullptr, at_row(table, ROW_HEADER), "the header names no field.");
   if (fields == MAXFIELDS) warn_about_fields_past_the_last(table);
   const int gap = field_column(fields);
   if (fields == MAXFIELDS || gap >= COL_FLAGS) return;
@@ -42,12 +42,12 @@ void warn_about_header(const microcode_table& table, int fields) {
     ++count;
   }
   if (count == 1)
-    report_warning(nullptr, in_table(table),
-                   "line 1: column %s is not a field: the field list ends at the empty column %d.",
-                   columns, gap);
+    report_warning(nullptr, at_row(table, ROW_HEADER),
+                   "column %s is not a field: the field list ends at the empty column %d.", columns,
+                   gap);
   else if (count > 1)
-    report_warning(nullptr, in_table(table),
-                   "line 1: columns %s are not fields: the field list ends at the empty column %d.",
+    report_warning(nullptr, at_row(table, ROW_HEADER),
+                   "columns %s are not fields: the field list ends at the empty column %d.",
                    columns, gap);
 }
 
@@ -88,8 +88,8 @@ void warn_about_step_gaps(const microcode_table& table, const instruction_steps&
       used += std::snprintf(list + used, sizeof list - used, "%s%d", used == 0 ? "" : ", ", k);
   for (int k = 0; k < steps.highest; ++k)
     if (!steps.has[k])
-      report_warning(nullptr, in_table(table), "line %d: %s has no step %d (its steps are %s).",
-                     line_of(first), shown(cell_text(table, first, COL_MNEMONIC)).text, k, list);
+      report_warning(nullptr, at_row(table, first), "%s has no step %d (its steps are %s).",
+                     shown(cell_text(table, first, COL_MNEMONIC)).text, k, list);
 }
 
 // A lone cell in the mnemonic column, with no opcode and no step after it:
@@ -101,10 +101,10 @@ void warn_about_heading(const microcode_table& table, int fields, const instruct
     if (cell_text(table, first, column)[0] != '\0') return;
   for (int p = 0; p < fields; ++p)
     if (find_cell(table, first, field_column(p)) != nullptr) return;
-  report_warning(nullptr, in_table(table),
-                 "line %d: \"%s\" starts an instruction without an opcode or steps (a heading in "
-                 "the mnemonic column?).",
-                 line_of(first), shown(cell_text(table, first, COL_MNEMONIC)).text);
+  report_warning(nullptr, at_row(table, first),
+                 "\"%s\" starts an instruction without an opcode or steps (a heading in the "
+                 "mnemonic column?).",
+                 shown(cell_text(table, first, COL_MNEMONIC)).text);
 }
 
 // Rows of microcode appended below the END row: neither in the ROM nor in
@@ -112,15 +112,15 @@ void warn_about_heading(const microcode_table& table, int fields, const instruct
 void warn_about_rows_after_end(const microcode_table& table) {
   const after_end_rows& after = table.after_end;
   if (after.count == 1)
-    report_warning(nullptr, in_table(table),
-                   "line %d: the table ends at its END row; line %d after it looks like a "
-                   "microcode row and is not read.",
-                   after.end_line, after.first_line);
+    report_warning(nullptr, at_line(table.path, after.end_line),
+                   "the table ends at its END row; line %d after it looks like a microcode row and "
+                   "is not read.",
+                   after.first_line);
   else if (after.count > 1)
-    report_warning(nullptr, in_table(table),
-                   "line %d: the table ends at its END row; %d lines after it look like microcode "
-                   "rows and are not read (the first is line %d).",
-                   after.end_line, after.count, after.first_line);
+    report_warning(nullptr, at_line(table.path, after.end_line),
+                   "the table ends at its END row; %d lines after it look like microcode rows and "
+                   "are not read (the first is line %d).",
+                   after.count, after.first_line);
 }
 
 // Finds a step given again in one pass over each instruction: the row of
@@ -164,8 +164,8 @@ void write_warnings(const microcode_table& table, const field_catalogue& catalog
     if (facts.group == r) {
       int opcode = facts.opcode;
       if (opcode >= 0 && first_with_opcode[opcode] >= 0)
-        report_warning(nullptr, in_table(table),
-                       "line %d: opcode %02X of %s is also the opcode of line %d.", line_of(r),
+        report_warning(nullptr, at_row(table, r),
+                       "opcode %02X of %s is also the opcode of line %d.",
                        static_cast<unsigned>(opcode), shown(cell_text(table, r, COL_MNEMONIC)).text,
                        line_of(first_with_opcode[opcode]));
       else if (opcode >= 0)
@@ -174,16 +174,14 @@ void write_warnings(const microcode_table& table, const field_catalogue& catalog
       warn_about_step_gaps(table, steps, r);
       warn_about_heading(table, fields, steps, r);
     } else if (has_mode_opcode_or_clocks(table, r)) {
-      report_warning(nullptr, in_table(table),
-                     "line %d: a mode, opcode or clock count on a row without a mnemonic (a "
-                     "forgotten mnemonic?).",
-                     line_of(r));
+      report_warning(
+          nullptr, at_row(table, r),
+          "a mode, opcode or clock count on a row without a mnemonic (a forgotten mnemonic?).");
     }
     if (facts.group == NO_GROUP || facts.separator) continue;
     int earlier = earlier_step(seen, plan, r);
     if (earlier >= 0)
-      report_warning(nullptr, in_table(table),
-                     "line %d: step %d of %s is given again (first in line %d).", line_of(r),
+      report_warning(nullptr, at_row(table, r), "step %d of %s is given again (first in line %d).",
                      facts.step, shown(cell_text(table, facts.group, COL_MNEMONIC)).text,
                      line_of(earlier));
   }

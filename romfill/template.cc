@@ -178,8 +178,8 @@ int check_bytes(template_pass& pass, const char* bytes, std::size_t length) {
     }
   }
   if (zero == nullptr) return 0;
-  return report_error(about_file(pass.template_path),
-                      "line %d: '%s' holds a zero byte; it is no text template.", pass.line_number,
+  return report_error(at_line(pass.template_path, pass.line_number),
+                      "'%s' holds a zero byte; it is no text template.",
                       shown_name(pass.template_path).text);
 }
 
@@ -231,10 +231,11 @@ int write_current_line(template_pass& pass) {
 // Keeps a misspelt directive for its warning, the first one that resembles
 // a start for a template that has none, and, the first time one in an open
 // region resembles its end, for the error that the region never ends.
-KIT_PRINTF_FORMAT(3, 4)
-void add_warning(template_input& input, bool after_last_region, const char* format, ...) {
+KIT_PRINTF_FORMAT(4, 5)
+void add_warning(template_input& input, int line, bool after_last_region, const char* format, ...) {
   if (input.warning_count == WARNINGS_MAX) return;
   template_warning& warning = input.warnings[input.warning_count++];
+  warning.line = line;
   warning.after_last_region = after_last_region;
   va_list arguments;
   va_start(arguments, format);
@@ -268,7 +269,7 @@ void note_misspelling(template_pass& pass, std::string_view word, const char* di
   char text[TEMPLATE_LINE_SIZE];
   word.copy(text, word.size());
   text[word.size()] = '\0';
-  add_warning(input, false, "line %d: '%s' is not a directive; did you mean %s?", pass.line_number,
+  add_warning(input, pass.line_number, false, "'%s' is not a directive; did you mean %s?",
               shown_name(text).text, directive);
 }
 
@@ -296,11 +297,11 @@ void note_partial_word(template_pass& pass) {
   const int word_bytes = pass.settings.data_bits / 8;
   if (bytes == 0) pass.input.image_empty = true;
   if (bytes % static_cast<std::uint64_t>(word_bytes) == 0) return;
-  add_warning(pass.input, false,
-              "line %d: '%s' has %llu byte%s, not a whole number of %d-byte words; the last word "
-              "is padded with zeros.",
-              pass.line_number, shown_name(pass.input.image.path).text,
-              static_cast<unsigned long long>(bytes), bytes == 1 ? "" : "s", word_bytes);
+  add_warning(pass.input, pass.line_number, false,
+              "'%s' has %llu byte%s, not a whole number of %d-byte words; the last word is padded "
+              "with zeros.",
+              shown_name(pass.input.image.path).text, static_cast<unsigned long long>(bytes),
+              bytes == 1 ? "" : "s", word_bytes);
 }
 
 // Writes the start line and a ROM table indented as the line is.
@@ -348,7 +349,7 @@ int apply_value_directive(template_pass& pass, std::string_view directive, const
     char text[TEMPLATE_LINE_SIZE];
     value.copy(text, value.size());
     text[value.size()] = '\0';
-    add_warning(pass.input, false, "line %d: %s \"%s\" is read as %d.", pass.line_number, name,
+    add_warning(pass.input, pass.line_number, false, "%s \"%s\" is read as %d.", name,
                 shown_name(text).text, bits);
   }
   return 0;
@@ -364,8 +365,8 @@ const char* directive_named(std::string_view word) {
 // A setting after the last region: no region reads it, unless one follows.
 void note_setting_after_region(template_pass& pass, const char* directive) {
   if (pass.inside_region || !pass.input.has_region) return;
-  add_warning(pass.input, true, "line %d: %s after the last region changes nothing.",
-              pass.line_number, directive);
+  add_warning(pass.input, pass.line_number, true, "%s after the last region changes nothing.",
+              directive);
 }
 
 // Obeys the current line's directive, if its first word is one.
@@ -488,7 +489,8 @@ int check_something_to_fill(const template_input& input, const char* template_pa
 void write_template_warnings(const template_input& input, const char* rom_path,
                              const char* template_path, const char* output_path) {
   for (int i = 0; i < input.warning_count; ++i)
-    report_warning(output_path, about_file(template_path), "%s", input.warnings[i].text);
+    report_warning(output_path, at_line(template_path, input.warnings[i].line), "%s",
+                   input.warnings[i].text);
   if (input.image_empty)
     report_warning(output_path, about_file(rom_path), "'%s' is empty; the region holds no table.",
                    shown_name(rom_path).text);

@@ -14,8 +14,9 @@
 // that ends in a partial word.
 constexpr int WARNINGS_MAX = 100;  // kept for a run; later ones are not shown
 struct template_warning {
+  int line;                 // of the template
   bool after_last_region;   // a directive that a later region would make count
-  char text[MESSAGE_SIZE];  // without "Warning:  "
+  char text[MESSAGE_SIZE];  // without its place
 };
 
 // What one fill works in, and what it found for the warnings. Only text is
