@@ -1,13 +1,12 @@
 // The control fields named in the header row and the distinct values of each.
 #pragma once
 
+#include "microcode/pins.h"
 #include "microcode/table.h"
 
 #include <cstddef>
 #include <string_view>
 
-constexpr int MAXFIELDS = 32;
-constexpr int MAXCELLS = 64;  // value slots; a field may use 63 of them
 // Slots of the hash that finds a field's values: a power of two above
 // MAXCELLS, so that a probe always meets a free slot.
 constexpr unsigned VALUE_SLOTS = 128;
@@ -28,25 +27,6 @@ struct field_values {
   // the defaults row on, so that the writer looks up no cell again.
   unsigned char row_codes[MAXROWS];
   unsigned char slots[VALUE_SLOTS];  // code + 1 of the value hashed there, 0 for none
-};
-
-// The codes that a codes file pins (codes.h reads it): its constants, each
-// with its code and its line there and, once the table's fields are known,
-// the field and value it names. The names are kept in this store of their
-// own, since a value that the table no longer uses is in no cell.
-constexpr int PINS_MAX = MAXFIELDS * MAXCELLS;  // MAXCELLS codes for each field
-constexpr std::size_t CONSTANT_SIZE = 1024;     // FIELD_MC_VALUE and a zero
-struct pinned_code {
-  char constant[CONSTANT_SIZE];
-  int code;
-  int line;
-  int field;             // -1 until the fields are known
-  std::size_t value_at;  // where the value starts in `constant`
-};
-struct pinned_codes {
-  const char* path;  // the codes file, as the user named it
-  int count;
-  pinned_code pins[PINS_MAX + 1];  // one more: a code line past the last is read, then refused
 };
 
 // What the checks found of each row, for the passes that write and warn,

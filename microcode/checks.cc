@@ -201,14 +201,14 @@ int check_rows(const microcode_table& table, field_catalogue& catalogue) {
   return 0;
 }
 
-int load_table(const char* path, microcode_table& table, field_catalogue& catalogue,
-               code_pins* pins) {
+int load_table_header(const char* path, microcode_table& table, int* field_count) {
   if (read_table(path, table) != 0) return 1;
-  const int fields = find_fields(table);
-  if (check_header(table, fields) != 0) return 1;
-  if (pins != nullptr && place_pins(table, fields, *pins) != 0) return 1;
-  if (build_catalogue(table, fields, pins != nullptr ? &pins->pinned : nullptr, catalogue) != 0 ||
-      check_rows(table, catalogue) != 0)
-    return 1;
-  return pins != nullptr ? check_constants(table, catalogue, *pins) : 0;
+  *field_count = find_fields(table);
+  return check_header(table, *field_count);
+}
+
+int load_table_rows(const microcode_table& table, int field_count, const pinned_codes* pins,
+                    field_catalogue& catalogue) {
+  if (build_catalogue(table, field_count, pins, catalogue) != 0) return 1;
+  return check_rows(table, catalogue);
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "microcode/catalogue.h"
-#include "microcode/codes.h"
 #include "microcode/table.h"
 
 // The header row: its separator, and each of its `field_count` field names
@@ -18,10 +17,11 @@ int check_header(const microcode_table& table, int field_count);
 // catalogue's plan with what it found of each row.
 int check_rows(const microcode_table& table, field_catalogue& catalogue);
 
-// Reads the table file at `path` and does all of the above: finds its
-// fields, checks its header, builds its catalogue (with the codes of a
-// codes file, `pins`, when there is one) and checks its rows, and the
-// constants of the codes file. Returns 0, or 1 after the message of the
-// first fault.
-int load_table(const char* path, microcode_table& table, field_catalogue& catalogue,
-               code_pins* pins = nullptr);
+// Reads the table file at `path`, finds its `field_count` fields and checks
+// its header.
+int load_table_header(const char* path, microcode_table& table, int* field_count);
+
+// Builds the table's catalogue, with the codes that a codes file pins
+// (`pins`, null when there is none), and checks its rows.
+int load_table_rows(const microcode_table& table, int field_count, const pinned_codes* pins,
+                    field_catalogue& catalogue);

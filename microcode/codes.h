@@ -2,6 +2,8 @@
 // a datapath to include, as Verilog localparams (.vh, .svh, .v) or as a
 // VHDL package of constants (.vhd, .vhdl). Once written, it pins the codes:
 // the next run reads it first, and every value it lists keeps its code.
+// codes_read.cc reads the file, codes_check.cc checks its constants against
+// the table, codes_write.cc writes its new text in either language.
 #pragma once
 
 #include "common/files.h"
@@ -10,8 +12,13 @@
 #include "microcode/table.h"
 
 #include <cstddef>
+#include <string_view>
 
 enum class codes_language { verilog, vhdl };
+
+// A text saved by a Windows editor may start with one; it is kept.
+constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
 
 constexpr std::size_t CODES_LINE_SIZE = 8192;  // a heading that names a table of PATH_SIZE
 
@@ -44,6 +51,10 @@ struct code_pins {
 // on every path.
 int read_codes(const char* path, const char* table_path, const char* notice_path, code_pins& pins);
 void release_codes(code_pins& pins);
+
+// The part of a constant's name that VHDL needs besides what a Verilog
+// identifier has: no "$", no doubled "_", none at either end.
+bool fits_vhdl_name(std::string_view name);
 
 // Splits every code's constant into the table's field and value. Returns
 // 0, or 1 after the message of a constant that names no field.

@@ -10,6 +10,8 @@
 
 constexpr int MAXROWS = 2048;
 constexpr int MAXCOLUMNS = 64;
+constexpr int MAXFIELDS = 32;
+constexpr int MAXCELLS = 64;    // value slots of a field; a field may use 63 of them
 constexpr int LINE_SIZE = 512;  // 511 characters, line end included, and a zero
 
 // A physical line is read whole, up to this size, so that the empty cells a

@@ -1,21 +1,15 @@
-#include "microcode/codes.h"
-
 #include "common/ascii.h"
 #include "common/files.h"
 #include "common/message.h"
-#include "common/text.h"
+#include "common/replacement.h"
+#include "microcode/codes.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 namespace {
-
-constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-constexpr std::size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
 
 constexpr int CODE_MAX = MAXCELLS - 1;
 constexpr const char* OPEN_FAILURE = "Error:  Can't open '%s'.";
@@ -44,13 +38,6 @@ constexpr const char* VHDL_RESERVED[] = {
     "variable",     "wait",       "when",       "while",     "with",      "xnor",
     "xor",
 };
-
-// The part of a constant's name that VHDL needs besides what a Verilog
-// identifier has: no "$", no doubled "_", none at either end.
-bool fits_vhdl_name(std::string_view name) {
-  if (name.empty() || name.front() == '_' || name.back() == '_') return false;
-  return name.find('$') == std::string_view::npos && name.find("__") == std::string_view::npos;
-}
 
 bool is_vhdl_identifier(std::string_view name) {
   if (name.empty() || !is_letter(name.front()) || !fits_vhdl_name(name)) return false;
@@ -272,194 +259,6 @@ int read_code_lines(std::FILE* file, code_pins& pins) {
   return 0;
 }
 
-// --- The constants of the catalogue.
-
-std::string_view pinned_value(const pinned_code& pin) {
-  return std::string_view(pin.constant + pin.value_at);
-}
-
-// The field of the table whose name (the longest, where two would do)
-// starts the constant, followed by _MC_ and a value; -1 when none does.
-int field_of_constant(const microcode_table& table, int field_count, const char* constant,
-                      std::size_t* value_at) {
-  int found = -1;
-  std::size_t found_length = 0;
-  const std::string_view name(constant);
-  for (int p = 0; p < field_count; ++p) {
-    const std::string_view field(field_name(table, p));
-    if (field.size() <= found_length || !name.starts_with(field) ||
-        name.substr(field.size()).size() <= 4 || !name.substr(field.size()).starts_with("_MC_"))
-      continue;
-    found = p;
-    found_length = field.size();
-  }
-  *value_at = found_length + 4;
-  return found;
-}
-
-// Where a value of the catalogue is given: its first row in the table, or
-// the line of the codes file that pins it; as a message's place, and in the
-// words of a message that names it as a second place.
-struct value_place {
-  message_place place;
-  char text[MESSAGE_SIZE + 32];  // "line N" or "line N of 'FILE'"
-};
-
-int pin_line(const code_pins& pins, int p, int code) {
-  for (int i = 0; i < pins.pinned.count; ++i)
-    if (pins.pinned.pins[i].field == p && pins.pinned.pins[i].code == code)
-      return pins.pinned.pins[i].line;
-  return 0;
-}
-
-value_place place_of_value(const microcode_table& table, const field_values& field,
-                           const code_pins& pins, int p, int code) {
-  value_place where;
-  if (field.in_table[code]) {
-    where.place = at_row(table, field.first_row[code]);
-    std::snprintf(where.text, sizeof where.text, "line %d", line_of(field.first_row[code]));
-  } else {
-    const int line = pin_line(pins, p, code);
-    where.place = at_line_of_file(pins.pinned.path, line);
-    std::snprintf(where.text, sizeof where.text, "line %d of '%s'", line,
-                  shown_name(pins.pinned.path).text);
-  }
-  return where;
-}
-
-int check_vhdl_names(const microcode_table& table, const field_catalogue& catalogue,
-                     const code_pins& pins) {
-  for (int p = 0; p < catalogue.field_count; ++p) {
-    const char* name = field_name(table, p);
-    if (!is_letter(name[0]) || !fits_vhdl_name(name))
-      return report_error(
-          at_row(table, ROW_HEADER),
-          "field name \"%s\" is no VHDL identifier; the codes package cannot name it.", name);
-    const field_values& field = catalogue.fields[p];
-    for (int code = 0; code < field.value_count; ++code) {
-      if (field.values[code].empty() || fits_vhdl_name(field.values[code])) continue;
-      const value_place where = place_of_value(table, field, pins, p, code);
-      return report_error(where.place,
-                          "value \"%s\" of field %s is no VHDL identifier; the codes package "
-                          "cannot name it.",
-                          field.values[code].data(), name);
-    }
-  }
-  return 0;
-}
-
-// Field q's name is field p's, _MC_ and more: a value of p that is that
-// more, _MC_ and a value of q names the same constant.
-int check_constant_pair(const microcode_table& table, const field_catalogue& catalogue,
-                        const code_pins& pins, int p, int q) {
-  const std::string_view first(field_name(table, p)), second(field_name(table, q));
-  if (!second.starts_with(first) || !second.substr(first.size()).starts_with("_MC_")) return 0;
-  const std::string_view rest = second.substr(first.size() + 4);
-  const field_values &a = catalogue.fields[p], &b = catalogue.fields[q];
-  for (int i = 0; i < a.value_count; ++i) {
-    const std::string_view value = a.values[i];
-    if (!value.starts_with(rest) || !value.substr(rest.size()).starts_with("_MC_")) continue;
-    for (int k = 0; k < b.value_count; ++k) {
-      if (b.values[k].empty() || value.substr(rest.size() + 4) != b.values[k]) continue;
-      const value_place one = place_of_value(table, a, pins, p, i);
-      const value_place other = place_of_value(table, b, pins, q, k);
-      return report_error(one.place,
-                          "constant %s_MC_%s is value \"%s\" of field %s and value \"%s\" of "
-                          "field %s (%s); the codes file cannot hold both.",
-                          first.data(), value.data(), value.data(), first.data(),
-                          b.values[k].data(), second.data(), other.text);
-    }
-  }
-  return 0;
-}
-
-// --- Writing the file.
-
-KIT_PRINTF_FORMAT(2, 3) void append(code_pins& pins, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  const std::size_t room = CODES_TEXT_SIZE - pins.text_length;
-  const int wanted = std::vsnprintf(pins.text + pins.text_length, room, format, arguments);
-  va_end(arguments);
-  if (wanted > 0) pins.text_length += std::min(static_cast<std::size_t>(wanted), room - 1);
-}
-
-void append_heading(code_pins& pins, const microcode_table& table) {
-  const char* mark = pins.language == codes_language::vhdl ? "--" : "//";
-  append(pins, "%s Codes of the control fields of %s, written by %s.\n", mark,
-         shown_name(table.path).text, PROGRAM_NAME);
-  append(pins, "%s Every value keeps its code here from run to run: a code edited here is\n", mark);
-  append(pins, "%s pinned, and a value new to the table gets the lowest code still free.\n", mark);
-  if (pins.language == codes_language::vhdl)
-    append(pins, "\nlibrary ieee;\nuse ieee.std_logic_1164.all;\n\npackage %s is\n", pins.package);
-}
-
-void append_code(code_pins& pins, const char* field, const field_values& values, int code) {
-  const int width = field_width(values.value_count);
-  const char* value = values.values[code].data();
-  if (pins.language == codes_language::verilog) {
-    if (width == 1)
-      append(pins, "localparam %s_MC_%s = 1'd%d;", field, value, code);
-    else
-      append(pins, "localparam [%d:0] %s_MC_%s = %d'd%d;", width - 1, field, value, width, code);
-  } else {
-    char bits[40];
-    to_binary(static_cast<unsigned>(code), width, bits);
-    if (width == 1)
-      append(pins, "  constant %s_MC_%s : std_logic := '%s';", field, value, bits);
-    else
-      append(pins, "  constant %s_MC_%s : std_logic_vector(%d downto 0) := \"%s\";", field, value,
-             width - 1, bits);
-  }
-  if (!values.in_table[code])
-    append(pins, " %s not used in the table", pins.language == codes_language::vhdl ? "--" : "//");
-  append(pins, "\n");
-}
-
-void render_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
-  pins.text_length = 0;
-  if (pins.byte_order_mark) append(pins, "%s", BYTE_ORDER_MARK);
-  append_heading(pins, table);
-  for (int p = 0; p < catalogue.field_count; ++p) {
-    append(pins, "\n");
-    const field_values& field = catalogue.fields[p];
-    for (int code = 0; code < field.value_count; ++code)
-      if (!field.values[code].empty()) append_code(pins, field_name(table, p), field, code);
-  }
-  if (pins.language == codes_language::vhdl) append(pins, "\nend package %s;\n", pins.package);
-}
-
-// Whether the file holds the new text line for line, its line ends LF or
-// CR LF (as a text file is written on Windows).
-bool holds_text(std::FILE* file, code_pins& pins) {
-  start_reading(pins.reader, file);
-  std::string_view text(pins.text, pins.text_length);
-  for (;;) {
-    line_read read = read_line(pins.reader, pins.line, CODES_LINE_SIZE, line_ends::line_feed);
-    if (read.length == 0 && !read.ended) return text.empty() && !std::ferror(file);
-    if (read.length > 0 && pins.line[read.length - 1] == '\r') --read.length;
-    const std::size_t line_end = text.find('\n');
-    if (read.more || !read.ended || line_end == std::string_view::npos ||
-        text.substr(0, line_end) != std::string_view(pins.line, read.length))
-      return false;
-    text.remove_prefix(line_end + 1);
-  }
-}
-
-bool file_holds_text(code_pins& pins) {
-  std::FILE* file = read_locked(pins.file);
-  if (file == nullptr) return false;
-  const bool same = holds_text(file, pins);
-  std::fclose(file);
-  return same;
-}
-
-int replace_codes_file(code_pins& pins) {
-  if (open_staging(pins.file) != 0) return 1;
-  std::fwrite(pins.text, 1, pins.text_length, pins.file.staging.stream);
-  return commit_replacement(pins.file);
-}
-
 int report_unopened(const char* path, int error_number) {
   return report_open_failure(path, error_number, OPEN_FAILURE, shown_name(path).text);
 }
@@ -485,6 +284,11 @@ int check_apart_from_the_run(const char* path, const char* table_path, const cha
 }
 
 }  // namespace
+
+bool fits_vhdl_name(std::string_view name) {
+  if (name.empty() || name.front() == '_' || name.back() == '_') return false;
+  return name.find('$') == std::string_view::npos && name.find("__") == std::string_view::npos;
+}
 
 int read_codes(const char* path, const char* table_path, const char* notice_path, code_pins& pins) {
   pins.pinned.path = path;
@@ -514,60 +318,3 @@ int read_codes(const char* path, const char* table_path, const char* notice_path
 }
 
 void release_codes(code_pins& pins) { discard_replacement(pins.file); }
-
-int place_pins(const microcode_table& table, int field_count, code_pins& pins) {
-  for (int i = 0; i < pins.pinned.count; ++i) {
-    pinned_code& pin = pins.pinned.pins[i];
-    pin.field = field_of_constant(table, field_count, pin.constant, &pin.value_at);
-    const message_place place = at_line_of_file(pins.pinned.path, pin.line);
-    if (pin.field < 0) return report_error(place, "%s names no field of the table.", pin.constant);
-    for (int k = 0; k < i; ++k) {
-      const pinned_code& earlier = pins.pinned.pins[k];
-      if (std::strcmp(earlier.constant, pin.constant) == 0)
-        return report_error(place, "%s is given again (first in line %d).", pin.constant,
-                            earlier.line);
-      if (earlier.field == pin.field && earlier.code == pin.code)
-        return report_error(place, "code %d of %s is also the code of %s (line %d).", pin.code,
-                            pin.constant, earlier.constant, earlier.line);
-    }
-  }
-  return 0;
-}
-
-int check_constants(const microcode_table& table, const field_catalogue& catalogue,
-                    const code_pins& pins) {
-  if (pins.language == codes_language::vhdl && check_vhdl_names(table, catalogue, pins) != 0)
-    return 1;
-  for (int p = 0; p < catalogue.field_count; ++p)
-    for (int q = 0; q < catalogue.field_count; ++q)
-      if (p != q && check_constant_pair(table, catalogue, pins, p, q) != 0) return 1;
-  return 0;
-}
-
-int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
-  render_codes(table, catalogue, pins);
-  if (pins.existed && file_holds_text(pins)) return 0;  // no new time stamp for make
-  return replace_codes_file(pins);
-}
-
-void warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
-                      const code_pins& pins) {
-  if (!pins.existed) return;
-  for (int p = 0; p < catalogue.field_count; ++p) {
-    const field_values& field = catalogue.fields[p];
-    for (int code = 0; code < field.value_count; ++code)
-      if (field.in_table[code] && !field.pinned[code])
-        report_warning(nullptr, at_row(table, field.first_row[code]),
-                       "value %s of field %s is new to '%s'; it gets code %d.",
-                       field.values[code].data(), field_name(table, p),
-                       shown_name(pins.pinned.path).text, code);
-  }
-  for (int i = 0; i < pins.pinned.count; ++i) {
-    const pinned_code& pin = pins.pinned.pins[i];
-    if (catalogue.fields[pin.field].in_table[pin.code]) continue;
-    report_warning(nullptr, about_file(pins.pinned.path, pin.line),
-                   "value %s of field %s in '%s' is not used in the table.",
-                   pinned_value(pin).data(), field_name(table, pin.field),
-                   shown_name(pins.pinned.path).text);
-  }
-}

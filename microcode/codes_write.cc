@@ -1,0 +1,129 @@
+#include "common/message.h"
+#include "common/text.h"
+#include "microcode/codes.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+std::string_view pinned_value(const pinned_code& pin) {
+  return std::string_view(pin.constant + pin.value_at);
+}
+
+KIT_PRINTF_FORMAT(2, 3) void append(code_pins& pins, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const std::size_t room = CODES_TEXT_SIZE - pins.text_length;
+  const int wanted = std::vsnprintf(pins.text + pins.text_length, room, format, arguments);
+  va_end(arguments);
+  if (wanted > 0) pins.text_length += std::min(static_cast<std::size_t>(wanted), room - 1);
+}
+
+void append_heading(code_pins& pins, const microcode_table& table) {
+  const char* mark = pins.language == codes_language::vhdl ? "--" : "//";
+  append(pins, "%s Codes of the control fields of %s, written by %s.\n", mark,
+         shown_name(table.path).text, PROGRAM_NAME);
+  append(pins, "%s Every value keeps its code here from run to run: a code edited here is\n", mark);
+  append(pins, "%s pinned, and a value new to the table gets the lowest code still free.\n", mark);
+  if (pins.language == codes_language::vhdl)
+    append(pins, "\nlibrary ieee;\nuse ieee.std_logic_1164.all;\n\npackage %s is\n", pins.package);
+}
+
+void append_code(code_pins& pins, const char* field, const field_values& values, int code) {
+  const int width = field_width(values.value_count);
+  const char* value = values.values[code].data();
+  if (pins.language == codes_language::verilog) {
+    if (width == 1)
+      append(pins, "localparam %s_MC_%s = 1'd%d;", field, value, code);
+    else
+      append(pins, "localparam [%d:0] %s_MC_%s = %d'd%d;", width - 1, field, value, width, code);
+  } else {
+    char bits[40];
+    to_binary(static_cast<unsigned>(code), width, bits);
+    if (width == 1)
+      append(pins, "  constant %s_MC_%s : std_logic := '%s';", field, value, bits);
+    else
+      append(pins, "  constant %s_MC_%s : std_logic_vector(%d downto 0) := \"%s\";", field, value,
+             width - 1, bits);
+  }
+  if (!values.in_table[code])
+    append(pins, " %s not used in the table", pins.language == codes_language::vhdl ? "--" : "//");
+  append(pins, "\n");
+}
+
+void render_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
+  pins.text_length = 0;
+  if (pins.byte_order_mark) append(pins, "%s", BYTE_ORDER_MARK);
+  append_heading(pins, table);
+  for (int p = 0; p < catalogue.field_count; ++p) {
+    append(pins, "\n");
+    const field_values& field = catalogue.fields[p];
+    for (int code = 0; code < field.value_count; ++code)
+      if (!field.values[code].empty()) append_code(pins, field_name(table, p), field, code);
+  }
+  if (pins.language == codes_language::vhdl) append(pins, "\nend package %s;\n", pins.package);
+}
+
+// Whether the file holds the new text line for line, its line ends LF or
+// CR LF (as a text file is written on Windows).
+bool holds_text(std::FILE* file, code_pins& pins) {
+  start_reading(pins.reader, file);
+  std::string_view text(pins.text, pins.text_length);
+  for (;;) {
+    line_read read = read_line(pins.reader, pins.line, CODES_LINE_SIZE, line_ends::line_feed);
+    if (read.length == 0 && !read.ended) return text.empty() && !std::ferror(file);
+    if (read.length > 0 && pins.line[read.length - 1] == '\r') --read.length;
+    const std::size_t line_end = text.find('\n');
+    if (read.more || !read.ended || line_end == std::string_view::npos ||
+        text.substr(0, line_end) != std::string_view(pins.line, read.length))
+      return false;
+    text.remove_prefix(line_end + 1);
+  }
+}
+
+bool file_holds_text(code_pins& pins) {
+  std::FILE* file = read_locked(pins.file);
+  if (file == nullptr) return false;
+  const bool same = holds_text(file, pins);
+  std::fclose(file);
+  return same;
+}
+
+int replace_codes_file(code_pins& pins) {
+  if (open_staging(pins.file) != 0) return 1;
+  std::fwrite(pins.text, 1, pins.text_length, pins.file.staging.stream);
+  return commit_replacement(pins.file);
+}
+
+}  // namespace
+
+int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
+  render_codes(table, catalogue, pins);
+  if (pins.existed && file_holds_text(pins)) return 0;  // no new time stamp for make
+  return replace_codes_file(pins);
+}
+
+void warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
+                      const code_pins& pins) {
+  if (!pins.existed) return;
+  for (int p = 0; p < catalogue.field_count; ++p) {
+    const field_values& field = catalogue.fields[p];
+    for (int code = 0; code < field.value_count; ++code)
+      if (field.in_table[code] && !field.pinned[code])
+        report_warning(nullptr, at_row(table, field.first_row[code]),
+                       "value %s of field %s is new to '%s'; it gets code %d.",
+                       field.values[code].data(), field_name(table, p),
+                       shown_name(pins.pinned.path).text, code);
+  }
+  for (int i = 0; i < pins.pinned.count; ++i) {
+    const pinned_code& pin = pins.pinned.pins[i];
+    if (catalogue.fields[pin.field].in_table[pin.code]) continue;
+    report_warning(nullptr, about_file(pins.pinned.path, pin.line),
+                   "value %s of field %s in '%s' is not used in the table.",
+                   pinned_value(pin).data(), field_name(table, pin.field),
+                   shown_name(pins.pinned.path).text);
+  }
+}

@@ -1,0 +1,54 @@
+#include "microcode/run.h"
+
+#include "common/output.h"
+#include "microcode/checks.h"
+#include "microcode/summary_writer.h"
+#include "microcode/verilog_writer.h"
+#include "microcode/warnings.h"
+
+#include <cstdio>
+
+namespace {
+
+// The notice, the table and, beside it, the codes of the codes file: the
+// pins take their fields once the header is read, the catalogue takes the
+// pins, and the constants are checked against the whole table.
+int load_inputs(const kelbro_options& options, kelbro_run& run, code_pins* pins) {
+  if (options.notice_path != nullptr && read_notice(options.notice_path, run.notice) != 0) return 1;
+  int fields;
+  if (load_table_header(options.table_path, run.table, &fields) != 0) return 1;
+  if (pins != nullptr && place_pins(run.table, fields, *pins) != 0) return 1;
+  if (load_table_rows(run.table, fields, pins != nullptr ? &pins->pinned : nullptr,
+                      run.catalogue) != 0)
+    return 1;
+  return pins != nullptr ? check_constants(run.table, run.catalogue, *pins) : 0;
+}
+
+// Nothing is written before every input has been read and checked.
+int generate(const kelbro_options& options, kelbro_run& run, code_pins* pins) {
+  if (load_inputs(options, run, pins) != 0) return exit_status(1);
+  write_notice_header(stdout, options.notice_path != nullptr ? &run.notice : nullptr);
+  write_verilog(run.table, run.catalogue, run.verilog);
+  write_summary(run.table, run.catalogue, stdout);
+  if (finish_standard_output() != 0) return 1;
+  // The codes file follows a complete output, so that a failed run leaves it as it was.
+  if (pins != nullptr && write_codes(run.table, run.catalogue, *pins) != 0) return exit_status(1);
+  write_warnings(run.table, run.catalogue);  // once the outputs are complete
+  if (pins != nullptr) warn_about_codes(run.table, run.catalogue, *pins);
+  return 0;
+}
+
+}  // namespace
+
+int run_kelbro(const kelbro_options& options, kelbro_run& run) {
+  run.verilog.file = stdout;
+  run.verilog.used = 0;
+  if (options.codes_path == nullptr) return generate(options, run, nullptr);
+  // Read first, and locked until its new text is in place.
+  const int status =
+      read_codes(options.codes_path, options.table_path, options.notice_path, run.codes) != 0
+          ? exit_status(1)
+          : generate(options, run, &run.codes);
+  release_codes(run.codes);
+  return status;
+}
