@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/message.h"
 #include "common/output.h"
+#include "opstats/count.h"
 #include "opstats/report.h"
 
 #include <cerrno>

@@ -3,7 +3,9 @@
 #include "common/line_reader.h"
 #include "common/message.h"
 #include "common/text.h"
+#include "romfill/directives.h"
 #include "romfill/rom_table.h"
+#include "romfill/template_warnings.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,83 +51,6 @@ int report_missing_value(const char* template_path, const char* directive, int l
 
 int report_write_failure(const char* output_path) {
   return report_error(about_file(output_path), "Can't write '%s'.", shown_name(output_path).text);
-}
-
-constexpr const char* DIRECTIVES[] = {"--addrbits",   "--databits",      "--varname",
-                                      "--big-endian", "--little-endian", "--start_of_rom",
-                                      "--end_of_rom"};
-
-// Whether two words are the same, ignoring case and which of '-' and '_'
-// each dash is.
-bool same_but_for_dashes(std::string_view word, std::string_view directive) {
-  if (word.size() != directive.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char a = to_lower(word[i]), b = directive[i];
-    if ((a == '_' ? '-' : a) != (b == '_' ? '-' : b)) return false;
-  }
-  return true;
-}
-
-// The dashes a directive may be typed after: "--", and the en dash, em
-// dash and minus sign that word processors and fonts put in their place.
-constexpr std::string_view DASHES[] = {"--", "\xE2\x80\x93", "\xE2\x80\x94", "\xE2\x88\x92"};
-constexpr std::size_t NAME_SIZE = 16;  // of a directive's name without its dashes
-constexpr const char* DIRECTIVE_NAMES[] = {"addrbits",     "databits",   "varname", "bigendian",
-                                           "littleendian", "startofrom", "endofrom"};
-constexpr int EDITS_MAX = 2;
-
-// The edits (insert, delete, substitute) that turn `a` into `b`; the rows
-// of the table are as long as a directive's name.
-int edit_distance(std::string_view a, std::string_view b) {
-  int row[NAME_SIZE + 1];
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    int diagonal = row[0];
-    row[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      int substituted = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
-      diagonal = row[j];
-      int inserted = row[j - 1] + 1, deleted = row[j] + 1;
-      row[j] = std::min({substituted, inserted, deleted});
-    }
-  }
-  return row[b.size()];
-}
-
-// A word typed right after a dash that is a directive's name but for at
-// most two edits, once '-' and '_' are taken out, trailing punctuation
-// dropped and case folded ("--littleendian", "\xE2\x80\x94little-endian",
-// "--adrbits"). Null when there is none.
-const char* near_miss(std::string_view word) {
-  std::size_t dash = 0;
-  for (std::string_view prefix : DASHES)
-    if (word.starts_with(prefix)) dash = prefix.size();
-  if (dash == 0) return nullptr;
-  char name[NAME_SIZE + EDITS_MAX];
-  std::size_t length = 0;
-  for (char c : word.substr(dash)) {
-    if (c == '-' || c == '_') continue;
-    if (length == sizeof name) return nullptr;  // too long to be within two edits
-    name[length++] = to_lower(c);
-  }
-  while (length != 0 && !is_letter(name[length - 1]) && !is_digit(name[length - 1])) --length;
-  if (length == 0) return nullptr;
-  for (std::size_t k = 0; k < std::size(DIRECTIVE_NAMES); ++k)
-    if (edit_distance(std::string_view(name, length), DIRECTIVE_NAMES[k]) <= EDITS_MAX)
-      return DIRECTIVES[k];
-  return nullptr;
-}
-
-// The directive that `word` resembles without being it: spelt with '-' and
-// '_' swapped, joined to its value by '=' or ':', or a near miss of its
-// name right after a dash. Null when there is none.
-const char* resembled_directive(std::string_view word) {
-  for (const char* directive : DIRECTIVES)
-    if (equal_ignoring_case(word, directive)) return nullptr;
-  std::string_view name = word.substr(0, word.find_first_of("=:"));
-  for (const char* directive : DIRECTIVES)
-    if (same_but_for_dashes(name, directive)) return directive;
-  return near_miss(word);
 }
 
 // Of a line, its first LOOKED_AT bytes are read at once, with room for the
@@ -231,27 +156,6 @@ int write_current_line(template_pass& pass) {
 // Keeps a misspelt directive for its warning, the first one that resembles
 // a start for a template that has none, and, the first time one in an open
 // region resembles its end, for the error that the region never ends.
-KIT_PRINTF_FORMAT(4, 5)
-void add_warning(template_input& input, int line, bool after_last_region, const char* format, ...) {
-  if (input.warning_count == WARNINGS_MAX) return;
-  template_warning& warning = input.warnings[input.warning_count++];
-  warning.line = line;
-  warning.after_last_region = after_last_region;
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(warning.text, sizeof warning.text, format, arguments);
-  va_end(arguments);
-}
-
-// A region makes the directives above it count: they are no longer after
-// the last region.
-void drop_warnings_after_last_region(template_input& input) {
-  int kept = 0;
-  for (int i = 0; i < input.warning_count; ++i)
-    if (!input.warnings[i].after_last_region) input.warnings[kept++] = input.warnings[i];
-  input.warning_count = kept;
-}
-
 void note_misspelling(template_pass& pass, std::string_view word, const char* directive) {
   template_input& input = pass.input;
   const bool start = std::strcmp(directive, "--start_of_rom") == 0;
@@ -353,13 +257,6 @@ int apply_value_directive(template_pass& pass, std::string_view directive, const
                 shown_name(text).text, bits);
   }
   return 0;
-}
-
-// The directive that `word` is, as its name is spelt, or null.
-const char* directive_named(std::string_view word) {
-  for (const char* directive : DIRECTIVES)
-    if (equal_ignoring_case(word, directive)) return directive;
-  return nullptr;
 }
 
 // A setting after the last region: no region reads it, unless one follows.
@@ -484,18 +381,4 @@ int check_something_to_fill(const template_input& input, const char* template_pa
   return report_error(about_file(template_path),
                       "'%s' has no --start_of_rom line; nothing to fill.",
                       shown_name(template_path).text);
-}
-
-void write_template_warnings(const template_input& input, const char* rom_path,
-                             const char* template_path, const char* output_path) {
-  for (int i = 0; i < input.warning_count; ++i)
-    report_warning(output_path, at_line(template_path, input.warnings[i].line), "%s",
-                   input.warnings[i].text);
-  if (input.image_empty)
-    report_warning(output_path, about_file(rom_path), "'%s' is empty; the region holds no table.",
-                   shown_name(rom_path).text);
-  if (!input.has_region)
-    report_warning(output_path, about_file(template_path),
-                   "'%s' has no --start_of_rom line; it was copied without a table.",
-                   shown_name(template_path).text);
 }
