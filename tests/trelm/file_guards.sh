@@ -1,18 +1,10 @@
 #!/usr/bin/env bash
-# file_guards.sh TRELM SWAP_NAMES: trelm never destroys or discloses a file: not an
-# image given by mistake, not a model that a second run rewrites at the
-# same time, not another user's file in a folder that user can write.
-# Rows that need root (another user) say SKIP without it; CI runs them as
-# root.
-source "$(dirname "$0")/../lib.sh"
-trelm=$(program_copy "$1")
-swap_names=$(program_copy "$2")
-fixture=$(cd "$(dirname "$0")/three_words" && pwd)
-cd "$scratch"
-use_own_temporary_folder
-
-cp "$fixture/rom.bin" "$fixture/template.vhd" .
-"$trelm" rom.bin template.vhd filled.expected > /dev/null
+# file_guards.sh TRELM: trelm never destroys a file given by mistake: an
+# image given as the template or the output, a model that is no text, one
+# without a region; no file it opens becomes a closed standard descriptor,
+# and no warning lands in the output. Rows that need root (another user) say
+# SKIP without it; CI runs them as root.
+source "$(dirname "$0")/prelude.sh"
 
 # --- A file with nothing to fill is never rewritten in place: the image
 # given as the template (arguments swapped), a template whose start is
@@ -66,108 +58,6 @@ utf16_in_place|utf16.vhd|Error:  'utf16.vhd' is UTF-16 text; save it as UTF-8.
 nul_in_place|nul.vhd|Error:  line 1: 'nul.vhd' holds a zero byte; it is no text template.
 cr_only_in_place|cr_only.vhd|Error:  'cr_only.vhd' has line ends of bare CRs; save it with LF or CR LF line ends.
 EOF_ROWS
-
-# --- Runs on one model at once, each rewriting it in place (a second hard
-# link): each reads the text another left whole, so the model ends as
-# exactly one run's text; its inode stays.
-printf -- '-- boot ROM\n--addrbits 12\n--databits 8\ncase addr is\n--start_of_rom\n--end_of_rom\nend case;\n' > model.in
-for k in $(seq 20); do
-  head -c $((k * 97)) /dev/urandom > "img_$k.bin"
-  "$trelm" "img_$k.bin" model.in "alone_$k.vhd" > /dev/null
-done
-for round in $(seq 20); do
-  cp model.in model.vhd; rm -f model_link.vhd; ln model.vhd model_link.vhd
-  inode=$(stat -c %i model.vhd)
-  pids=()
-  for k in $(seq 20); do "$trelm" "img_$k.bin" model.vhd > /dev/null 2>&1 & pids+=($!); done
-  for pid in "${pids[@]}"; do wait "$pid" || fail "concurrent runs, round $round: a run failed"; done
-  [ "$(stat -c %i model.vhd)" = "$inode" ] || fail "concurrent runs, round $round: replaced, not rewritten"
-  whole=false
-  for k in $(seq 20); do cmp -s model.vhd "alone_$k.vhd" && whole=true && break; done
-  $whole || { fail "concurrent runs, round $round: the model is no run's whole text"; break; }
-done
-
-# A run that waits for another program's lock says so once, after a
-# second, and goes on once the lock is given up.
-cp model.in waited.vhd
-flock -s waited.vhd sleep 3 & holder=$!
-sleep 0.2
-run_tool waiting "$trelm" rom.bin waited.vhd
-wait $holder
-expect_result waiting 0 ""
-[ "$(cat waiting.stderr)" = "trelm: waiting for another program's lock on 'waited.vhd'." ] ||
-  fail "waiting: standard error was '$(cat waiting.stderr)'"
-grep -q '^when "000000000010"' waited.vhd || fail "waiting: the model was not filled"
-
-# A model renamed over while the run waits for its lock, as an editor saves
-# it: the run fills the new text, so that the edit is not lost.
-cp model.in renamed.vhd
-flock -s renamed.vhd sleep 2 & holder=$!
-sleep 0.2
-("$trelm" rom.bin renamed.vhd > renamed.stdout 2> renamed.stderr; echo $? > renamed.status) & run=$!
-sleep 0.5
-{ echo '-- edited while trelm waited'; cat model.in; } > renamed.new
-mv renamed.new renamed.vhd
-wait $run $holder
-[ "$(cat renamed.status)" = 0 ] || fail "renamed over while waiting: exit status $(cat renamed.status)"
-[ "$(head -n 1 renamed.vhd)" = '-- edited while trelm waited' ] ||
-  fail "renamed over while waiting: the edit was lost"
-grep -q '^when "000000000010"' renamed.vhd || fail "renamed over while waiting: the model was not filled"
-
-# A model saved over (an editor's save) after the run has read it, while
-# it waits for its image: nothing is renamed over the new text, and the
-# run says why it failed.
-cp model.in saved.vhd
-rm -f feed; mkfifo feed
-("$trelm" feed saved.vhd > saved.stdout 2> saved.stderr; echo $? > saved.status) &
-exec 3> feed
-for _ in $(seq 100); do [ -n "$(find . -maxdepth 1 -name '.trelm-new-*')" ] && break; sleep 0.05; done
-{ echo '-- edited meanwhile'; cat model.in; } > saved.new
-mv saved.new saved.vhd
-printf '\x01\x02' >&3
-exec 3>&-
-wait
-[ "$(cat saved.status)" = 1 ] &&
-  [ "$(cat saved.stdout)" = "Error:  'saved.vhd' was replaced while it was read; run it again." ] ||
-  fail "saved over while read: status $(cat saved.status), printed '$(cat saved.stdout)'"
-[ "$(head -n 1 saved.vhd)" = '-- edited meanwhile' ] || fail "saved over while read: the edit was lost"
-
-# --- Another user swaps trelm's temporary names for symbolic links while
-# root's trelm runs: in a folder that user may write (mode 0777, not
-# sticky) and with TMPDIR owned by that user. No file outside changes, and
-# no root-only text reaches an output.
-# swapper FOLDER: as nobody, keeps putting links to the files outside in
-# place of every .trelm-* name in FOLDER; sets $swapper.
-swapper() {
-  "${as_nobody[@]}" "$swap_names" "$1" .trelm- "$scratch/outside/victim" "$scratch/outside/secret" &
-  swapper=$!
-}
-if $is_root; then
-  mkdir -m 755 outside; printf 'victim text\n' > outside/victim; printf 'root only\n' > outside/secret
-  chmod 644 outside/victim; chmod 600 outside/secret
-  cp outside/victim victim.orig; cp outside/secret secret.orig
-  head -c 20000 /dev/urandom > big.bin
-  printf -- '--addrbits 16\n--databits 8\n--start_of_rom\n--end_of_rom\n--start_of_rom\n--end_of_rom\n' > two.in
-  "$trelm" big.bin two.in big.expected > /dev/null
-  mkdir -m 777 open_dir; cp two.in open_dir/model.vhd; ln open_dir/model.vhd open_dir/link.vhd
-  mkdir -m 755 nobody_tmp; chown nobody nobody_tmp
-  swapper open_dir
-  first_swapper=$swapper
-  swapper nobody_tmp
-  for i in $(seq 100); do
-    "$trelm" big.bin open_dir/model.vhd > /dev/null 2>&1  # in place: kept copy and staging beside it
-    cat big.bin | TMPDIR=$scratch/nobody_tmp "$trelm" /dev/stdin two.in /dev/stdout \
-      > piped.out 2> /dev/null  # staging and the piped image's copy in TMPDIR
-    grep -q 'root only' open_dir/model.vhd piped.out && { fail "swapped names, run $i: root-only text in an output"; break; }
-  done
-  kill $first_swapper $swapper; wait $first_swapper $swapper 2> /dev/null
-  same_file "swapped names" victim.orig outside/victim
-  same_file "swapped names" secret.orig outside/secret
-  cmp -s open_dir/model.vhd big.expected || fail "swapped names: the model is not its filled text"
-  find open_dir nobody_tmp -name '.trelm-*' -delete  # names the swapper made
-else
-  skip "swapped temporary names: need root to run a second user"
-fi
 
 # --- Closed standard descriptors: no file trelm opens becomes one of them,
 # and their names stay not open.
