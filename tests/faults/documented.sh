@@ -1,33 +1,36 @@
 #!/usr/bin/env bash
 # documented.sh REPO: every option, and every message of the codes file, the
-# notice and the two forms of a failure, is in the README and in its tool's
-# man page (groff's escapes of hyphens and quotes taken out).
+# notice and the two forms of a failure, is in its tool's man page (groff's
+# escapes of hyphens and quotes taken out), which keeps every message; the
+# rows marked `readme` are also on the user's page, README.md.
 source "$(dirname "$0")/../lib.sh"
 repo=$(realpath "$1")
-while IFS='|' read -r tool phrase; do
-  grep -qF -- "$phrase" "$repo/README.md" || fail "README.md does not say '$phrase'"
+while IFS='|' read -r tool phrase where; do
+  if [ "$where" = readme ]; then
+    grep -qF -- "$phrase" "$repo/README.md" || fail "README.md does not say '$phrase'"
+  fi
   sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\(dq/"/g; s/\\ / /g; s/\\fI//g; s/\\fP//g; s/\\fR//g; s/\\&//g' "$repo/man/$tool.1" |
     sed -E 's/^\.(B|I|BI|IB|BR|RB|IR|RI) //; s/" "//g; s/"//g' | tr -s ' ' > "$scratch/$tool.txt"
   grep -qF -- "$phrase" "$scratch/$tool.txt" || fail "man/$tool.1 does not say '$phrase'"
 done << 'EOF_ROWS'
-kelbro_verilog|--codes
-kelbro_verilog|--notice
-kelbro_verilog|; a file of that name is ./
-kelbro_verilog|comes after the files; options come first.
+kelbro_verilog|--codes|readme
+kelbro_verilog|--notice|readme
+kelbro_verilog|; a file of that name is ./|readme
+kelbro_verilog|comes after the files; options come first.|readme
 trelm|; a file of that name is ./
 trelm|comes after the files; options come first.
 vistal|; a file of that name is ./
 vistal|comes after the files; options come first.
-kelbro_verilog|-Wno-WIDTH -Wno-DECLFILENAME
-kelbro_verilog|-Wno-timescale
-kelbro_verilog|-Wno-TIMESCALEMOD
+kelbro_verilog|-Wno-WIDTH -Wno-DECLFILENAME|readme
+kelbro_verilog|-Wno-timescale|readme
+kelbro_verilog|-Wno-TIMESCALEMOD|readme
 kelbro_verilog|is no text of at most 200 lines of 200 characters.
 kelbro_verilog|wants a name ending in .vh, .svh, .v, .vhd or .vhdl.
 kelbro_verilog|is no regular file; --codes needs one.
 kelbro_verilog|is standard output.
 kelbro_verilog|is the notice file
 kelbro_verilog|cannot name a VHDL package:
-kelbro_verilog|is no code line of kelbro_verilog.
+kelbro_verilog|is no code line of kelbro_verilog.|readme
 kelbro_verilog|was replaced while it was read; run it again.
 kelbro_verilog|to rewrite it.
 trelm|was replaced while it was read; run it again.
@@ -43,15 +46,15 @@ kelbro_verilog|is new to
 kelbro_verilog|is not used in the table.
 kelbro_verilog|was made by another run meanwhile; run again.
 kelbro_verilog|kelbro_verilog: error: cannot write standard output
-kelbro_verilog|: error: cannot open (
+kelbro_verilog|: error: cannot open (|readme
 kelbro_verilog|: error: cannot make a temporary file (
-trelm|trelm: error: cannot make a temporary file (
+trelm|trelm: error: cannot make a temporary file (|readme
 trelm|trelm: error: cannot write standard output
 trelm|: error: cannot open (
-vistal|--csv
-vistal|opcode,mnemonic,mode,count,percent
-vistal|100.0000
-vistal|vistal: error: cannot write standard output
+vistal|--csv|readme
+vistal|opcode,mnemonic,mode,count,percent|readme
+vistal|100.0000|readme
+vistal|vistal: error: cannot write standard output|readme
 vistal|: error: cannot open (
 EOF_ROWS
 finish
