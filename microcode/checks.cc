@@ -212,3 +212,9 @@ int load_table_rows(const microcode_table& table, int field_count, const pinned_
   if (build_catalogue(table, field_count, pins, catalogue) != 0) return 1;
   return check_rows(table, catalogue);
 }
+
+int load_table(const char* path, microcode_table& table, field_catalogue& catalogue) {
+  int fields;
+  if (load_table_header(path, table, &fields) != 0) return 1;
+  return load_table_rows(table, fields, nullptr, catalogue);
+}

@@ -25,3 +25,6 @@ int load_table_header(const char* path, microcode_table& table, int* field_count
 // (`pins`, null when there is none), and checks its rows.
 int load_table_rows(const microcode_table& table, int field_count, const pinned_codes* pins,
                     field_catalogue& catalogue);
+
+// Both, for a table without a codes file.
+int load_table(const char* path, microcode_table& table, field_catalogue& catalogue);

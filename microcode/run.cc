@@ -15,13 +15,12 @@ namespace {
 // pins, and the constants are checked against the whole table.
 int load_inputs(const kelbro_options& options, kelbro_run& run, code_pins* pins) {
   if (options.notice_path != nullptr && read_notice(options.notice_path, run.notice) != 0) return 1;
+  if (pins == nullptr) return load_table(options.table_path, run.table, run.catalogue);
   int fields;
   if (load_table_header(options.table_path, run.table, &fields) != 0) return 1;
-  if (pins != nullptr && place_pins(run.table, fields, *pins) != 0) return 1;
-  if (load_table_rows(run.table, fields, pins != nullptr ? &pins->pinned : nullptr,
-                      run.catalogue) != 0)
-    return 1;
-  return pins != nullptr ? check_constants(run.table, run.catalogue, *pins) : 0;
+  if (place_pins(run.table, fields, *pins) != 0) return 1;
+  if (load_table_rows(run.table, fields, &pins->pinned, run.catalogue) != 0) return 1;
+  return check_constants(run.table, run.catalogue, *pins);
 }
 
 // Nothing is written before every input has been read and checked.

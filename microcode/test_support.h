@@ -1,7 +1,6 @@
 // Helpers for the unit tests: reading a table held in memory.
 #pragma once
 
-#include "microcode/checks.h"
 #include "microcode/table.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +35,6 @@ inline std::string table_file_holding(const std::string& text) {
                          .string();
   std::ofstream(path, std::ios::binary) << text;
   return path;
-}
-
-// Reads and checks the table file at `path` as a run without a codes file
-// does.
-inline int load_table(const char* path, microcode_table& table, field_catalogue& catalogue) {
-  int fields;
-  if (load_table_header(path, table, &fields) != 0) return 1;
-  return load_table_rows(table, fields, nullptr, catalogue);
 }
 
 // A row of a table: its first cells (columns 0 to 3), its step (column 13)
