@@ -465,17 +465,22 @@ bool open_for_rewrite(const char* path, rewrite_open how, locked_file& file) {
   return handle != INVALID_HANDLE_VALUE;
 }
 
+// The lock is asked for without waiting, again every POLL_MS, so that the
+// answer is always the system's own: held, or not to be had here. Only a
+// file system without byte-range locks counts as locked without one; any
+// other refusal is asked again.
 bool lock_for_rewrite(locked_file& file, int wait_ms) {
   constexpr DWORD POLL_MS = 20;
   HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
-  DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait_ms < 0 ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
   for (int waited = 0;; waited += int(POLL_MS)) {
     OVERLAPPED at = {};
     at.Offset = REWRITE_LOCK_LOW;
     at.OffsetHigh = REWRITE_LOCK_HIGH;
-    if (LockFileEx(handle, flags, 0, 1, 0, &at)) return true;
-    if (GetLastError() != ERROR_LOCK_VIOLATION) return true;  // no locks here: rewritten unlocked
-    if (waited >= wait_ms) return false;
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+      return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return true;
+    if (wait_ms >= 0 && waited >= wait_ms) return false;
     Sleep(POLL_MS);
   }
 }
@@ -627,20 +632,22 @@ bool write_to_console(HANDLE console, const char* bytes, std::size_t length) {
 
 }  // namespace
 
+// A stream that is no console after all (the console call refused it)
+// gets the bytes as they are.
 void write_to_stream(std::FILE* stream, const char* bytes, std::size_t length) {
   HANDLE handle = handle_of(stream);
   if (is_console(handle)) {
     std::fflush(stream);
-    write_to_console(handle, bytes, length);
-  } else {
-    std::fwrite(bytes, 1, length, stream);
+    if (write_to_console(handle, bytes, length)) return;
   }
+  std::fwrite(bytes, 1, length, stream);
 }
 
 bool write_to_descriptor(int fd, const char* bytes, std::size_t length) {
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-  if (handle != INVALID_HANDLE_VALUE && is_console(handle))
-    return write_to_console(handle, bytes, length);
+  if (handle != INVALID_HANDLE_VALUE && is_console(handle) &&
+      write_to_console(handle, bytes, length))
+    return true;
   while (length != 0) {
     int done = _write(fd, bytes, unsigned(length));
     if (done <= 0) return false;

@@ -89,7 +89,7 @@ while IFS='|' read -r tool args; do
   read -ra argv <<< "$args"
   run_tool usage run "${!tool}" "${argv[@]}"
   [ "$status" = 1 ] && [ "$(tr -d '\r' < usage.stdout)" = "$([ $tool = kelbro ] && echo "$kelbro_usage" || echo 'Usage:  vistal <filename>')" ] ||
-    fail "$tool $args: status $status, printed '$(cat usage.stdout)', expected the usage text"
+    fail "$tool $args: status $status, printed '$(cat usage.stdout)' and '$(cat usage.stderr)', expected the usage text"
 done << EOF_ROWS
 kelbro|--codes
 kelbro|--codes codes.vh

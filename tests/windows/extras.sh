@@ -77,11 +77,13 @@ for runs in 4 8; do for round in 1 2; do
   rm -f shared.vh
   wine "$kelbro_verilog" --codes shared.vh t.csv > /dev/null 2>&1 || fail "$runs at once: the first run failed"
   pids=()
-  for i in $(seq $runs); do wine "$kelbro_verilog" --codes shared.vh "t$i.csv" > "at_once$i.v" 2> /dev/null & pids+=($!); done
+  for i in $(seq $runs); do wine "$kelbro_verilog" --codes shared.vh "t$i.csv" > "at_once$i.v" 2> "at_once$i.stderr" & pids+=($!); done
   for i in $(seq $runs); do
-    wait "${pids[$((i - 1))]}" || fail "$runs at once, round $round: run $i failed: $(tr -d '\r' < "at_once$i.v" | tail -n 1)"
-    [ -n "$(code_in shared.vh "INC$i")" ] && [ "$(code_in shared.vh "INC$i")" = "$((16#$(code_in "at_once$i.v" "INC$i")))" ] ||
-      fail "$runs at once, round $round: the file does not give INC$i run $i's code"
+    wait "${pids[$((i - 1))]}" ||
+      fail "$runs at once, round $round: run $i failed: '$(tr -d '\r' < "at_once$i.v" | tail -n 1)', said '$(head -c 300 "at_once$i.stderr")'"
+    file_code=$(code_in shared.vh "INC$i") rom_code=$(code_in "at_once$i.v" "INC$i")
+    [ -n "$file_code" ] && [ -n "$rom_code" ] && [ "$file_code" = "$((16#$rom_code))" ] ||
+      fail "$runs at once, round $round: the file gives INC$i code '$file_code', run $i's ROM '$rom_code'"
   done
 done; done
 [ -z "$(find . -name '.kelbro-*')" ] || fail "runs at once left staging files: $(find . -name '.kelbro-*')"
@@ -97,18 +99,19 @@ for table in "表 マイクロコード.csv" "Tabelle Größe.csv"; do
   status=0
   wine "$kelbro_verilog" --codes "${table%.csv}.vh" "$table" > named.crlf 2> stderr || status=$?
   [ "$status" = 0 ] && from_crlf named.crlf | cmp -s - mc_rom.v && [ -s "${table%.csv}.vh" ] ||
-    fail "kelbro_verilog.exe on '$table': status $status, or not the example ROM and its codes file"
+    fail "kelbro_verilog.exe on '$table': status $status, or not the example ROM and its codes file; said '$(head -c 300 stderr)'"
 done
 for log in "ログ.log" "Prüfung.log"; do
   status=0
   wine "$vistal" "$log" > named.crlf 2> stderr || status=$?
   [ "$status" = 0 ] && from_crlf named.crlf | grep -q '^LDA IMM      100.0000$' ||
-    fail "vistal.exe on '$log': status $status, $(head -c 200 named.crlf)"
+    fail "vistal.exe on '$log': status $status, '$(head -c 200 named.crlf)', said '$(head -c 300 stderr)'"
 done
 for model in "モデル.vhd" "Müller.vhd"; do
   status=0
   wine "$trelm" "ログ.log" "$model" > named.crlf 2> stderr || status=$?
-  [ "$status" = 0 ] && filled "$model" || fail "trelm.exe on '$model': status $status, $(cat -v named.crlf)"
+  [ "$status" = 0 ] && filled "$model" ||
+    fail "trelm.exe on '$model': status $status, '$(cat -v named.crlf)', said '$(head -c 300 stderr)'"
 done
 expect_refusal "Error opening ないログ.log." "ないログ.log: error: cannot open (No such file or directory)" \
   "$vistal" "ないログ.log"
