@@ -217,16 +217,39 @@ bool print_help_or_version(const char* argument, const char* usage) {
   return false;
 }
 
-void report_warning(const char* output_path, message_place place, const char* format, ...) {
+namespace {
+
+// A warning or a note on standard error, under the rule of the header.
+void put_remark(const char* output_path, message_place place, const char* kind, const char* format,
+                va_list arguments) {
   if (standard_error_is_output(output_path)) return;
-  va_list arguments;
-  va_start(arguments, format);
   message_line text;
   format_message_text(text, format, arguments);
-  va_end(arguments);
   message_line diagnostic;
-  format_diagnostic(diagnostic, place, "warning", text.text);
+  format_diagnostic(diagnostic, place, kind, text.text);
   put_on_standard_error(diagnostic);
+}
+
+}  // namespace
+
+int report_warning(const char* output_path, message_place place, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  put_remark(output_path, place, "warning", format, arguments);
+  va_end(arguments);
+  return 1;
+}
+
+void report_note(const char* output_path, message_place place, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  put_remark(output_path, place, "note", format, arguments);
+  va_end(arguments);
+}
+
+int report_fatal_warnings(int count) {
+  return report_error(ABOUT_PROGRAM, "%d warning%s with --fatal-warnings.", count,
+                      count == 1 ? "" : "s");
 }
 
 void say_on_standard_error(const char* format, ...) {

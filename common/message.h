@@ -94,12 +94,24 @@ KIT_PRINTF_FORMAT(1, 2) void print_line(const char* format, ...);
 // <version>" on standard output and returns true; otherwise false.
 bool print_help_or_version(const char* argument, const char* usage);
 
-// Writes the warning in the form of the header on standard error, unless standard error is the same
-// file as the output being written
+// Writes the warning in the form of the header on standard error, unless
+// standard error is the same file as the output being written
 // (`output_path`, or standard output when it is null) and no terminal: a
 // warning never lands in an output, and a person at a terminal sees it.
+// Returns 1, the warning counted whether it was written or not, so that
+// --fatal-warnings counts every warning of a run.
 KIT_PRINTF_FORMAT(3, 4)
-void report_warning(const char* output_path, message_place place, const char* format, ...);
+int report_warning(const char* output_path, message_place place, const char* format, ...);
+
+// Writes a note ("FILE:LINE: note: TEXT"): what the user asked for (a value
+// new to the codes file got its code), said under the rule of warnings and
+// never counted as one.
+KIT_PRINTF_FORMAT(3, 4)
+void report_note(const char* output_path, message_place place, const char* format, ...);
+
+// "Error:  N warnings with --fatal-warnings." ("1 warning"), the failure
+// of a run with --fatal-warnings that gave warnings. Returns 1.
+int report_fatal_warnings(int count);
 
 // Writes the formatted text and a line feed on standard error only: what
 // the program says of itself while it works or after its output failed.

@@ -72,7 +72,9 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 // then as it was.
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins);
 
-// Warns of the values that the file did not list (they took the lowest
-// free code) and of those it lists that the table no longer uses.
-void warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
-                      const code_pins& pins);
+// Notes the values that the file did not list (they took the lowest free
+// code: what the user asked for) and warns of those it lists that the
+// table no longer uses (how a renamed value shows). Returns the number of
+// warnings.
+int warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
+                     const code_pins& pins);

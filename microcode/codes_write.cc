@@ -106,24 +106,26 @@ int write_codes(const microcode_table& table, const field_catalogue& catalogue, 
   return replace_codes_file(pins);
 }
 
-void warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
-                      const code_pins& pins) {
-  if (!pins.existed) return;
+int warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
+                     const code_pins& pins) {
+  if (!pins.existed) return 0;
   for (int p = 0; p < catalogue.field_count; ++p) {
     const field_values& field = catalogue.fields[p];
     for (int code = 0; code < field.value_count; ++code)
       if (field.in_table[code] && !field.pinned[code])
-        report_warning(nullptr, at_row(table, field.first_row[code]),
-                       "value %s of field %s is new to '%s'; it gets code %d.",
-                       field.values[code].data(), field_name(table, p),
-                       shown_name(pins.pinned.path).text, code);
+        report_note(nullptr, at_row(table, field.first_row[code]),
+                    "value %s of field %s is new to '%s'; it gets code %d.",
+                    field.values[code].data(), field_name(table, p),
+                    shown_name(pins.pinned.path).text, code);
   }
+  int warnings = 0;
   for (int i = 0; i < pins.pinned.count; ++i) {
     const pinned_code& pin = pins.pinned.pins[i];
     if (catalogue.fields[pin.field].in_table[pin.code]) continue;
-    report_warning(nullptr, about_file(pins.pinned.path, pin.line),
-                   "value %s of field %s in '%s' is not used in the table.",
-                   pinned_value(pin).data(), field_name(table, pin.field),
-                   shown_name(pins.pinned.path).text);
+    warnings += report_warning(nullptr, about_file(pins.pinned.path, pin.line),
+                               "value %s of field %s in '%s' is not used in the table.",
+                               pinned_value(pin).data(), field_name(table, pin.field),
+                               shown_name(pins.pinned.path).text);
   }
+  return warnings;
 }

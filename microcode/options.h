@@ -1,20 +1,23 @@
-// kelbro_verilog's command line: [--codes FILE] [--notice FILE] TABLE, the
-// options in either order, each at most once, before the table.
+// kelbro_verilog's command line: [--codes FILE] [--notice FILE]
+// [--fatal-warnings] TABLE, the options in any order, each at most once,
+// before the table.
 #pragma once
 
 constexpr const char* KELBRO_USAGE = "Usage:\n   kelbro <infile>";
 constexpr const char* KELBRO_HELP =
     "Usage:\n"
-    "   kelbro [--codes FILE] [--notice FILE] <infile>\n"
+    "   kelbro [--codes FILE] [--notice FILE] [--fatal-warnings] <infile>\n"
     "  --codes FILE    also write the codes of every field's values to FILE\n"
     "                  (.vh, .svh, .v: Verilog localparams; .vhd, .vhdl: a VHDL\n"
     "                  package); the codes FILE lists stay from run to run\n"
-    "  --notice FILE   FILE's lines in place of the notice at the top";
+    "  --notice FILE   FILE's lines in place of the notice at the top\n"
+    "  --fatal-warnings  fail, writing nothing, when the run gives a warning";
 
 struct kelbro_options {
   const char* codes_path;   // null without --codes
   const char* notice_path;  // null without --notice
   const char* table_path;
+  bool fatal_warnings;  // a warning fails the run before anything is written
 };
 
 // Reads the arguments after the program's name. Returns 0, or 1 after the

@@ -1,5 +1,6 @@
 #include "microcode/run.h"
 
+#include "common/message.h"
 #include "common/output.h"
 #include "microcode/checks.h"
 #include "microcode/summary_writer.h"
@@ -23,17 +24,27 @@ int load_inputs(const kelbro_options& options, kelbro_run& run, code_pins* pins)
   return check_constants(run.table, run.catalogue, *pins);
 }
 
+// The warnings of a run that read every input; with --fatal-warnings they
+// come before the outputs, which are then not written.
+int give_warnings(const kelbro_run& run, const code_pins* pins) {
+  const int warnings = write_warnings(run.table, run.catalogue);
+  return warnings + (pins != nullptr ? warn_about_codes(run.table, run.catalogue, *pins) : 0);
+}
+
 // Nothing is written before every input has been read and checked.
 int generate(const kelbro_options& options, kelbro_run& run, code_pins* pins) {
   if (load_inputs(options, run, pins) != 0) return exit_status(1);
+  if (options.fatal_warnings) {
+    const int warnings = give_warnings(run, pins);
+    if (warnings > 0) return exit_status(report_fatal_warnings(warnings));
+  }
   write_notice_header(stdout, options.notice_path != nullptr ? &run.notice : nullptr);
   write_verilog(run.table, run.catalogue, run.verilog);
   write_summary(run.table, run.catalogue, stdout);
   if (finish_standard_output() != 0) return 1;
   // The codes file follows a complete output, so that a failed run leaves it as it was.
   if (pins != nullptr && write_codes(run.table, run.catalogue, *pins) != 0) return exit_status(1);
-  write_warnings(run.table, run.catalogue);  // once the outputs are complete
-  if (pins != nullptr) warn_about_codes(run.table, run.catalogue, *pins);
+  if (!options.fatal_warnings) give_warnings(run, pins);  // once the outputs are complete
   return 0;
 }
 

@@ -9,4 +9,5 @@
 #include "microcode/table.h"
 
 // Writes a warning line on standard error for each, in line order.
-void write_warnings(const microcode_table& table, const field_catalogue& catalogue);
+// Returns the number of warnings, those left out included.
+int write_warnings(const microcode_table& table, const field_catalogue& catalogue);

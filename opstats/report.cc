@@ -89,24 +89,27 @@ int write_report(const opcode_tally* tally, const char* path, report_form form) 
   return 0;
 }
 
-void write_log_warnings(const opcode_tally* tally, std::size_t left_over, const char* path) {
+int write_log_warnings(const opcode_tally* tally, std::size_t left_over, const char* path) {
+  int warnings = 0;
   if (left_over == 1)
-    report_warning(nullptr, about_file(path),
-                   "'%s' ends in a piece of 1 byte, not a whole 4-byte record; it is not counted.",
-                   shown_name(path).text);
+    warnings += report_warning(
+        nullptr, about_file(path),
+        "'%s' ends in a piece of 1 byte, not a whole 4-byte record; it is not counted.",
+        shown_name(path).text);
   else if (left_over > 1)
-    report_warning(
+    warnings += report_warning(
         nullptr, about_file(path),
         "'%s' ends in a piece of %zu bytes, not a whole 4-byte record; it is not counted.",
         shown_name(path).text, left_over);
   std::uint64_t undefined = tally->total;
   for (const opcode_name& entry : opcode_names) undefined -= tally->count[entry.opcode];
   if (undefined * 10 > tally->total)
-    report_warning(nullptr, about_file(path),
-                   "%llu of %llu records (%.1f %%) hold opcodes that the 6502 does not define; is "
-                   "'%s' a log of 4-byte records?",
-                   static_cast<unsigned long long>(undefined),
-                   static_cast<unsigned long long>(tally->total),
-                   100.0 * static_cast<double>(undefined) / static_cast<double>(tally->total),
-                   shown_name(path).text);
+    warnings += report_warning(
+        nullptr, about_file(path),
+        "%llu of %llu records (%.1f %%) hold opcodes that the 6502 does not define; is '%s' a "
+        "log of 4-byte records?",
+        static_cast<unsigned long long>(undefined), static_cast<unsigned long long>(tally->total),
+        100.0 * static_cast<double>(undefined) / static_cast<double>(tally->total),
+        shown_name(path).text);
+  return warnings;
 }

@@ -34,5 +34,6 @@ int write_report(const opcode_tally* tally, const char* path, report_form form);
 // Warns, once the report is written, of what makes it doubtful: a partial
 // record at the end of the log (`left_over` bytes), and more than a tenth
 // of the records holding opcodes that the 6502 does not define (a text
-// file, a log of other records, a ROM image given as the log).
-void write_log_warnings(const opcode_tally* tally, std::size_t left_over, const char* path);
+// file, a log of other records, a ROM image given as the log). Returns
+// their number, those left out included.
+int write_log_warnings(const opcode_tally* tally, std::size_t left_over, const char* path);

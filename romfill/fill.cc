@@ -61,7 +61,7 @@ std::FILE* open_template(replacement& output, const char* template_path, const c
 }  // namespace
 
 int fill(template_input& input, const char* rom_path, const char* template_path,
-         const char* output_path, bool in_place) {
+         const char* output_path, bool in_place, bool fatal_warnings) {
   if (check_image_apart(rom_path, template_path, output_path) != 0) return 1;
   in_place = in_place || same_regular_file(template_path, output_path);
   replacement output;
@@ -76,12 +76,16 @@ int fill(template_input& input, const char* rom_path, const char* template_path,
   // A file rewritten in place that has no region was most likely given by
   // mistake (an image, arguments swapped): it is left as it is.
   if (result == 0 && in_place) result = check_something_to_fill(input, template_path);
+  if (result == 0 && fatal_warnings) {
+    const int warnings = write_template_warnings(input, rom_path, template_path, output_path);
+    if (warnings > 0) result = report_fatal_warnings(warnings);
+  }
   if (result != 0) {
     discard_replacement(output);
     return 1;
   }
   if (commit_replacement(output) != 0) return 1;
-  write_template_warnings(input, rom_path, template_path, output_path);
+  if (!fatal_warnings) write_template_warnings(input, rom_path, template_path, output_path);
   return 0;
 }
 

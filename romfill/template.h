@@ -47,7 +47,8 @@ int fill_template(template_input& input, const char* rom_path, std::FILE* templa
 int check_something_to_fill(const template_input& input, const char* template_path);
 
 // Writes the warnings of a fill that succeeded on standard error, once its
-// output is in place: those of lines in line order, then an empty image and
-// a template without a region.
-void write_template_warnings(const template_input& input, const char* rom_path,
-                             const char* template_path, const char* output_path);
+// output is in place (with --fatal-warnings, before it would be): those of
+// lines in line order, then an empty image and a template without a region.
+// Returns their number, those left out included.
+int write_template_warnings(const template_input& input, const char* rom_path,
+                            const char* template_path, const char* output_path);

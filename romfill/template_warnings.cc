@@ -23,16 +23,19 @@ void drop_warnings_after_last_region(template_input& input) {
   input.warning_count = kept;
 }
 
-void write_template_warnings(const template_input& input, const char* rom_path,
-                             const char* template_path, const char* output_path) {
+int write_template_warnings(const template_input& input, const char* rom_path,
+                            const char* template_path, const char* output_path) {
+  int warnings = 0;
   for (int i = 0; i < input.warning_count; ++i)
-    report_warning(output_path, at_line(template_path, input.warnings[i].line), "%s",
-                   input.warnings[i].text);
+    warnings += report_warning(output_path, at_line(template_path, input.warnings[i].line), "%s",
+                               input.warnings[i].text);
   if (input.image_empty)
-    report_warning(output_path, about_file(rom_path), "'%s' is empty; the region holds no table.",
-                   shown_name(rom_path).text);
+    warnings +=
+        report_warning(output_path, about_file(rom_path),
+                       "'%s' is empty; the region holds no table.", shown_name(rom_path).text);
   if (!input.has_region)
-    report_warning(output_path, about_file(template_path),
-                   "'%s' has no --start_of_rom line; it was copied without a table.",
-                   shown_name(template_path).text);
+    warnings += report_warning(output_path, about_file(template_path),
+                               "'%s' has no --start_of_rom line; it was copied without a table.",
+                               shown_name(template_path).text);
+  return warnings;
 }

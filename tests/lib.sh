@@ -82,7 +82,7 @@ run_tool() {
 }
 
 # DIAGNOSTIC: the form of a failure or warning on standard error.
-DIAGNOSTIC='^[^:]+(:[0-9]+)?: (error|warning): '
+DIAGNOSTIC='^[^:]+(:[0-9]+)?: (error|warning|note): '
 
 # expect_failure NAME OUT_PREFIX [EXACT_LINE [EXACT_DIAGNOSTIC]]: the last
 # run_tool ended with exit status 1 and printed one line on standard output

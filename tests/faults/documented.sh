@@ -52,6 +52,13 @@ trelm|trelm: error: cannot make a temporary file (|readme
 trelm|trelm: error: cannot write standard output
 trelm|: error: cannot open (
 vistal|--csv|readme
+kelbro_verilog|--fatal-warnings|readme
+trelm|--fatal-warnings|readme
+vistal|--fatal-warnings|readme
+kelbro_verilog|warnings with --fatal-warnings.|readme
+trelm|warnings with --fatal-warnings.
+vistal|warnings with --fatal-warnings.
+kelbro_verilog|: note: value
 vistal|opcode,mnemonic,mode,count,percent|readme
 vistal|100.0000|readme
 vistal|vistal: error: cannot write standard output|readme

@@ -17,14 +17,17 @@ cd "$scratch"
 run_plain() { run "$@" | tr -d '\r'; }
 
 declare -A usage=(
-  [kelbro]=$'Usage:\n   kelbro [--codes FILE] [--notice FILE] <infile>
+  [kelbro]=$'Usage:\n   kelbro [--codes FILE] [--notice FILE] [--fatal-warnings] <infile>
   --codes FILE    also write the codes of every field\'s values to FILE
                   (.vh, .svh, .v: Verilog localparams; .vhd, .vhdl: a VHDL
                   package); the codes FILE lists stay from run to run
-  --notice FILE   FILE\'s lines in place of the notice at the top'
-  [trelm]=$'Usage:\n    trelm  <rom file> <vhdl template>  [<vhdl output>]'
-  [vistal]=$'Usage:  vistal [--csv] <filename>
-  --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent'
+  --notice FILE   FILE\'s lines in place of the notice at the top
+  --fatal-warnings  fail, writing nothing, when the run gives a warning'
+  [trelm]=$'Usage:\n    trelm  [--fatal-warnings] <rom file> <vhdl template>  [<vhdl output>]
+  --fatal-warnings  fail, leaving the output as it was, when the run gives a warning'
+  [vistal]=$'Usage:  vistal [--csv] [--fatal-warnings] <filename>
+  --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent
+  --fatal-warnings  fail, printing no report, when the log gives a warning'
 )
 declare -A name=([kelbro]=kelbro_verilog [trelm]=trelm [vistal]=vistal)
 for tool in kelbro trelm vistal; do
@@ -61,8 +64,8 @@ while IFS='|' read -r tool args expected; do
     fail "$tool $args: said '$(cat words.stderr)'"
   same_file "$tool $args" t.orig t.vhd
 done << EOF_ROWS
-trelm|--fatal-warnings rom.bin t.vhd|unknown option '--fatal-warnings'; a file of that name is ./--fatal-warnings.
-trelm|rom.bin t.vhd --fatal-warnings|unknown option '--fatal-warnings'; a file of that name is ./--fatal-warnings.
+trelm|--fatal-warning rom.bin t.vhd|unknown option '--fatal-warning'; a file of that name is ./--fatal-warning.
+trelm|rom.bin t.vhd --fatal-warnings|option '--fatal-warnings' comes after the files; options come first.
 trelm|rom.bin --help t.vhd|option '--help' comes after the files; options come first.
 kelbro|--help.csv|unknown option '--help.csv'; a file of that name is ./--help.csv.
 kelbro|--|unknown option '--'; a file of that name is ./--.
@@ -81,7 +84,8 @@ printf 'A notice of its own\n' > ./--n.txt
 run_plain "$kelbro" --notice --n.txt ./--help | grep -qx '//--  A notice of its own' ||
   fail "kelbro_verilog --notice --n.txt: the notice is not in the Verilog"
 out=$(run_plain "$trelm" --version t.vhd o.vhd 2> /dev/null)
-[ "$out" = "${usage[trelm]}" ] || fail "trelm --version t.vhd o.vhd: printed '$out'"
+[ "$out" = $'Usage:\n    trelm  <rom file> <vhdl template>  [<vhdl output>]' ] ||
+  fail "trelm --version t.vhd o.vhd: printed '$out'"
 
 # Options come before the input, each once, each with its file.
 kelbro_usage=$'Usage:\n   kelbro <infile>'
@@ -98,8 +102,12 @@ kelbro|--codes a.vh --codes b.vh t.csv
 kelbro|--notice n.txt --codes a.vh --notice n.txt t.csv
 kelbro|t.csv t.csv
 kelbro|--help t.csv
+kelbro|--fatal-warnings --fatal-warnings t.csv
+kelbro|--fatal-warnings
 vistal|--csv
 vistal|--csv a.log b.log
 vistal|--version a.log
+vistal|--fatal-warnings --csv --fatal-warnings a.log
+vistal|--csv --fatal-warnings
 EOF_ROWS
 finish

@@ -186,9 +186,9 @@ awk -F, -v OFS=, '!done && $1 == "" && $14 == 1 && $15 == "INC" { $15 = "INK"; d
 cmp -s sheet.csv typo.csv && die "the typo changed nothing"
 generate typo.csv typo
 # INX was the one instruction with ALU_OP INC: INC keeps its code, unused.
-[ "$(cat typo.warnings)" = "mc_table.csv:31: warning: value INK of field ALU_OP is new to 'codes/mc_codes.vh'; it gets code 4.
+[ "$(cat typo.warnings)" = "mc_table.csv:31: note: value INK of field ALU_OP is new to 'codes/mc_codes.vh'; it gets code 4.
 codes/mc_codes.vh:8: warning: value INC of field ALU_OP in 'codes/mc_codes.vh' is not used in the table.
-mc_table.csv:31: warning: value INK of field ALU_OP is new to 'codes/mc_codes.vhd'; it gets code 4.
+mc_table.csv:31: note: value INK of field ALU_OP is new to 'codes/mc_codes.vhd'; it gets code 4.
 codes/mc_codes.vhd:13: warning: value INC of field ALU_OP in 'codes/mc_codes.vhd' is not used in the table." ] ||
   die "the typo's warnings: $(cat typo.warnings)"
 codes_of() { sed -n "s/^localparam \(\[[0-9]*:0\] \)\{0,1\}\([A-Z0-9_]*\) = [0-9]*'d\([0-9]*\);.*/\2 \3/p" "$1" | sort; }
