@@ -54,6 +54,12 @@ void guard_descriptors(int argc, char** argv);
 // that a path naming a standard descriptor that was closed is not open.
 std::FILE* open_for_reading(const char* path);
 
+// Opens an input that may be given as "-": standard input, read from the
+// start of its file where it is one (the same as /dev/stdin on Linux, which
+// Windows lacks); any other path as open_for_reading opens it. "./-" names a
+// file of that name.
+std::FILE* open_input(const char* path);
+
 // Whether both paths name one and the same regular file (the same device
 // and inode, however each is spelt); false when either is no regular file.
 bool same_regular_file(const char* a, const char* b);

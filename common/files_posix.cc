@@ -272,6 +272,10 @@ std::FILE* open_for_reading(const char* path) {
   return std::fopen(path, "rb");
 }
 
+std::FILE* open_input(const char* path) {
+  return open_for_reading(std::strcmp(path, "-") == 0 ? "/dev/stdin" : path);
+}
+
 bool same_regular_file(const char* a, const char* b) {
   struct stat first, second;
   return stat(a, &first) == 0 && stat(b, &second) == 0 && S_ISREG(first.st_mode) &&

@@ -311,6 +311,21 @@ void guard_descriptors(int, char**) {
 
 std::FILE* open_for_reading(const char* path) { return _wfopen(wide(path).text, L"rb"); }
 
+std::FILE* open_input(const char* path) {
+  if (std::strcmp(path, "-") != 0) return open_for_reading(path);
+  const int fd = _dup(0);
+  if (fd < 0) {
+    errno = EBADF;
+    return nullptr;
+  }
+  _setmode(fd, _O_BINARY);
+  if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK)
+    _lseeki64(fd, 0, SEEK_SET);
+  std::FILE* stream = _fdopen(fd, "rb");
+  if (stream == nullptr) _close(fd);
+  return stream;
+}
+
 bool same_regular_file(const char* a, const char* b) {
   BY_HANDLE_FILE_INFORMATION first, second;
   return disk_file_information(a, first) && disk_file_information(b, second) &&

@@ -235,7 +235,7 @@ int read_table_file(std::FILE* file, const char* path, microcode_table& table) {
 
 int read_table(const char* path, microcode_table& table) {
   table.row_count = 0;
-  std::FILE* file = open_for_reading(path);
+  std::FILE* file = open_input(path);
   if (file == nullptr) return report_open_failure(path, errno, "Error opening file.");
   int result = read_table_file(file, path, table);
   std::fclose(file);

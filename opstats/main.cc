@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return exit_status(1);
   vistal_options options;
   if (!read_options(argc, argv, options)) return exit_status(report_usage(VISTAL_USAGE));
-  std::FILE* log = open_for_reading(options.log_path);
+  std::FILE* log = open_input(options.log_path);
   if (log == nullptr)
     return exit_status(report_open_failure(options.log_path, errno, "Error opening %s.",
                                            shown_name(options.log_path).text));

@@ -241,7 +241,7 @@ std::FILE* open_image(rom_image& image) {
   std::FILE* first = image.opened;
   image.opened = nullptr;
   if (first != nullptr) return first;
-  return image.spool_complete ? read_temp_file(image.spool) : open_for_reading(image.path);
+  return image.spool_complete ? read_temp_file(image.spool) : open_input(image.path);
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ rom_settings initial_rom_settings() { return {16, 32, true, "data"}; }
 void start_rom_image(rom_image& image, const char* path, long long source_date) {
   image.path = path;
   image.source_date = source_date;
-  image.opened = open_for_reading(path);
+  image.opened = open_input(path);
   image.open_error = image.opened == nullptr ? (errno != 0 ? errno : ENOENT) : 0;
   image.spool = {nullptr, -1, ""};
   image.streamed = false;

@@ -76,6 +76,8 @@ bash "$repo/tests/windows/extras.sh" "$exe_kelbro_verilog" "$exe_trelm" "$exe_vi
 KIT_RUN_PREFIX=wine bash "$repo/tests/trelm/time_line.sh" "$exe_trelm" || status=1
 KIT_RUN_PREFIX=wine bash "$repo/tests/faults/options.sh" "$exe_kelbro_verilog" "$exe_trelm" \
   "$exe_vistal" "$repo/CMakeLists.txt" || status=1
+KIT_RUN_PREFIX=wine bash "$repo/tests/faults/standard_input.sh" "$exe_kelbro_verilog" "$exe_trelm" \
+  "$exe_vistal" "$repo/examples/microcode/mc_table.csv" || status=1
 
 echo "windows: build $((built - start)) s, wine prefix $((ready - built)) s," \
      "cases $((SECONDS - ready)) s; ${#excluded[@]} cases excluded"
