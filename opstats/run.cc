@@ -1,5 +1,6 @@
 #include "opstats/run.h"
 
+#include "common/compression.h"
 #include "common/message.h"
 #include "common/output.h"
 #include "opstats/count.h"
@@ -26,6 +27,8 @@ int report_log(const vistal_options& options, std::FILE* log, log_readers& reade
   const char* path = options.log_path;
   opcode_tally tally;
   clear_tally(&tally);
+  if (const char* format = compression_of(log, path))
+    return exit_status(report_compressed(path, format));
   if (count_log(log, path, readers, readers_for_this_machine(), &tally) != 0) return exit_status(1);
   if (options.fatal_warnings && tally.total > 0) {
     const int warnings = write_log_warnings(&tally, readers.left_over, path);

@@ -4,6 +4,7 @@
 #include "common/message.h"
 #include "common/text.h"
 #include "romfill/directives.h"
+#include "romfill/image_format.h"
 #include "romfill/rom_table.h"
 #include "romfill/template_warnings.h"
 
@@ -346,6 +347,10 @@ int report_open_region(const template_pass& pass) {
 int fill_template(template_input& input, const char* rom_path, std::FILE* template_file,
                   const char* template_path, std::FILE* out, const char* output_path) {
   start_rom_image(input.image, rom_path, input.source_date);
+  if (input.image.opened != nullptr && check_raw_image(input.image.opened, rom_path) != 0) {
+    release_rom_image(input.image);
+    return 1;
+  }
   input.has_region = false;
   input.warning_count = 0;
   input.image_empty = false;

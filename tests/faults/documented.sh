@@ -59,6 +59,9 @@ kelbro_verilog|warnings with --fatal-warnings.|readme
 trelm|warnings with --fatal-warnings.
 vistal|warnings with --fatal-warnings.
 kelbro_verilog|: note: value
+trelm|is Intel HEX text, not a raw image; convert it to raw bytes first.|readme
+trelm|-compressed; decompress it first.
+vistal|-compressed; decompress it first.
 vistal|opcode,mnemonic,mode,count,percent|readme
 vistal|100.0000|readme
 vistal|vistal: error: cannot write standard output|readme

@@ -1,0 +1,6 @@
+--databits 16
+--little-endian
+--addrbits 4
+--varname q
+--start_of_rom
+--end_of_rom
