@@ -118,3 +118,15 @@ int build_catalogue(const microcode_table& table, int field_count, const pinned_
         return 1;
   return 0;
 }
+
+void drop_unused_values(field_catalogue& catalogue) {
+  for (int p = 0; p < catalogue.field_count; ++p) {
+    field_values& field = catalogue.fields[p];
+    int highest = -1;
+    for (int code = 0; code < field.value_count; ++code) {
+      if (!field.in_table[code]) field.values[code] = std::string_view();
+      if (field.in_table[code]) highest = code;
+    }
+    field.value_count = highest + 1;
+  }
+}

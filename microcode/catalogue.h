@@ -63,6 +63,11 @@ int find_fields(const microcode_table& table);
 int build_catalogue(const microcode_table& table, int field_count, const pinned_codes* pins,
                     field_catalogue& catalogue);
 
+// Drops the values that the codes file pins and the table no longer uses
+// (--prune): no code, no constant, and a field's width follows the codes
+// the table uses.
+void drop_unused_values(field_catalogue& catalogue);
+
 // Bits of a field with `value_count` values: the smallest w >= 1 with
 // 2^w >= value_count.
 int field_width(int value_count);

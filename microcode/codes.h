@@ -72,9 +72,16 @@ int check_constants(const microcode_table& table, const field_catalogue& catalog
 // then as it was.
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins);
 
+// Whether the file's codes differ from what `table` gives them, its
+// comment lines aside (the heading names the table as the run spelt it):
+// what a locked codes file must not do. Writes the new text into
+// `pins.text`.
+bool codes_would_change(const microcode_table& table, const field_catalogue& catalogue,
+                        code_pins& pins);
+
 // Notes the values that the file did not list (they took the lowest free
-// code: what the user asked for) and warns of those it lists that the
-// table no longer uses (how a renamed value shows). Returns the number of
-// warnings.
+// code: what the user asked for) and those dropped with --prune, and warns
+// of those it lists that the table no longer uses (how a renamed value
+// shows). Returns the number of warnings.
 int warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
                      const code_pins& pins);

@@ -67,27 +67,47 @@ void render_codes(const microcode_table& table, const field_catalogue& catalogue
   if (pins.language == codes_language::vhdl) append(pins, "\nend package %s;\n", pins.package);
 }
 
+// Whether a line is a comment alone (the heading, which names the table as
+// the run spelt it), once its blanks are skipped.
+bool is_comment_line(std::string_view line, const code_pins& pins) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  return line.starts_with(pins.language == codes_language::vhdl ? "--" : "//");
+}
+
+// The next line of the new text, without its line feed; false at its end.
+bool next_text_line(std::string_view& text, std::string_view& line) {
+  const std::size_t line_end = text.find('\n');
+  if (line_end == std::string_view::npos) return false;
+  line = text.substr(0, line_end);
+  text.remove_prefix(line_end + 1);
+  return true;
+}
+
 // Whether the file holds the new text line for line, its line ends LF or
-// CR LF (as a text file is written on Windows).
-bool holds_text(std::FILE* file, code_pins& pins) {
+// CR LF (as a text file is written on Windows); with `codes_only`, lines
+// that are comments alone are passed over on both sides.
+bool holds_text(std::FILE* file, code_pins& pins, bool codes_only) {
   start_reading(pins.reader, file);
-  std::string_view text(pins.text, pins.text_length);
+  std::string_view text(pins.text, pins.text_length), expected;
   for (;;) {
     line_read read = read_line(pins.reader, pins.line, CODES_LINE_SIZE, line_ends::line_feed);
-    if (read.length == 0 && !read.ended) return text.empty() && !std::ferror(file);
+    const bool file_ended = read.length == 0 && !read.ended;
     if (read.length > 0 && pins.line[read.length - 1] == '\r') --read.length;
-    const std::size_t line_end = text.find('\n');
-    if (read.more || !read.ended || line_end == std::string_view::npos ||
-        text.substr(0, line_end) != std::string_view(pins.line, read.length))
-      return false;
-    text.remove_prefix(line_end + 1);
+    const std::string_view line(pins.line, read.length);
+    if (!file_ended && (read.more || !read.ended)) return false;
+    if (!file_ended && codes_only && is_comment_line(line, pins)) continue;
+    bool more = next_text_line(text, expected);
+    while (more && codes_only && is_comment_line(expected, pins))
+      more = next_text_line(text, expected);
+    if (file_ended) return !more && !std::ferror(file);
+    if (!more || expected != line) return false;
   }
 }
 
-bool file_holds_text(code_pins& pins) {
+bool file_holds_text(code_pins& pins, bool codes_only) {
   std::FILE* file = read_locked(pins.file);
   if (file == nullptr) return false;
-  const bool same = holds_text(file, pins);
+  const bool same = holds_text(file, pins, codes_only);
   std::fclose(file);
   return same;
 }
@@ -102,8 +122,14 @@ int replace_codes_file(code_pins& pins) {
 
 int write_codes(const microcode_table& table, const field_catalogue& catalogue, code_pins& pins) {
   render_codes(table, catalogue, pins);
-  if (pins.existed && file_holds_text(pins)) return 0;  // no new time stamp for make
+  if (pins.existed && file_holds_text(pins, false)) return 0;  // no new time stamp for make
   return replace_codes_file(pins);
+}
+
+bool codes_would_change(const microcode_table& table, const field_catalogue& catalogue,
+                        code_pins& pins) {
+  render_codes(table, catalogue, pins);
+  return !file_holds_text(pins, true);
 }
 
 int warn_about_codes(const microcode_table& table, const field_catalogue& catalogue,
@@ -121,11 +147,18 @@ int warn_about_codes(const microcode_table& table, const field_catalogue& catalo
   int warnings = 0;
   for (int i = 0; i < pins.pinned.count; ++i) {
     const pinned_code& pin = pins.pinned.pins[i];
-    if (catalogue.fields[pin.field].in_table[pin.code]) continue;
-    warnings += report_warning(nullptr, about_file(pins.pinned.path, pin.line),
-                               "value %s of field %s in '%s' is not used in the table.",
-                               pinned_value(pin).data(), field_name(table, pin.field),
-                               shown_name(pins.pinned.path).text);
+    const field_values& field = catalogue.fields[pin.field];
+    const message_place place = about_file(pins.pinned.path, pin.line);
+    const shown_name_text file = shown_name(pins.pinned.path);
+    if (field.in_table[pin.code]) continue;
+    if (field.values[pin.code].empty())  // dropped with --prune
+      report_note(nullptr, place,
+                  "value %s of field %s is dropped from '%s'; the table no longer uses it.",
+                  pinned_value(pin).data(), field_name(table, pin.field), file.text);
+    else
+      warnings +=
+          report_warning(nullptr, place, "value %s of field %s in '%s' is not used in the table.",
+                         pinned_value(pin).data(), field_name(table, pin.field), file.text);
   }
   return warnings;
 }

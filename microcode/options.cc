@@ -8,8 +8,18 @@
 
 namespace {
 
-constexpr program_option OPTIONS[] = {
-    {"--codes", true}, {"--notice", true}, {"--fatal-warnings", false}};
+constexpr program_option OPTIONS[] = {{"--codes", true},
+                                      {"--notice", true},
+                                      {"--fatal-warnings", false},
+                                      {"--locked", false},
+                                      {"--prune", false}};
+
+bool* flag_of(const char* word, kelbro_options& options) {
+  if (std::strcmp(word, "--fatal-warnings") == 0) return &options.fatal_warnings;
+  if (std::strcmp(word, "--locked") == 0) return &options.locked;
+  if (std::strcmp(word, "--prune") == 0) return &options.prune;
+  return nullptr;
+}
 
 const char** option_of(const char* word, kelbro_options& options) {
   if (std::strcmp(word, "--codes") == 0) return &options.codes_path;
@@ -21,9 +31,9 @@ const char** option_of(const char* word, kelbro_options& options) {
 // after it; the words it took, or 0 when it is none, is given twice or
 // lacks its file.
 int take_option(int argc, char** argv, int i, kelbro_options& options) {
-  if (std::strcmp(argv[i], "--fatal-warnings") == 0) {
-    if (options.fatal_warnings) return 0;
-    options.fatal_warnings = true;
+  if (bool* flag = flag_of(argv[i], options)) {
+    if (*flag) return 0;
+    *flag = true;
     return 1;
   }
   const char** file = option_of(argv[i], options);
@@ -36,7 +46,7 @@ int take_option(int argc, char** argv, int i, kelbro_options& options) {
 
 int read_options(int argc, char** argv, kelbro_options& options) {
   if (check_option_words(argc, argv, OPTIONS, std::size(OPTIONS), KELBRO_USAGE) != 0) return 1;
-  options = {nullptr, nullptr, nullptr, false};
+  options = {nullptr, nullptr, nullptr, false, false, false};
   int i = 1;
   while (i < argc - 1 || (i < argc && std::strncmp(argv[i], "--", 2) == 0)) {
     const int taken = take_option(argc, argv, i, options);
@@ -44,6 +54,10 @@ int read_options(int argc, char** argv, kelbro_options& options) {
     i += taken;
   }
   if (i != argc - 1) return report_usage(KELBRO_USAGE);
+  // --locked and --prune are ways of the codes file, and exclude each other.
+  if ((options.locked || options.prune) &&
+      (options.codes_path == nullptr || options.locked == options.prune))
+    return report_usage(KELBRO_USAGE);
   options.table_path = argv[i];
   return 0;
 }

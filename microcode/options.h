@@ -1,15 +1,17 @@
-// kelbro_verilog's command line: [--codes FILE] [--notice FILE]
-// [--fatal-warnings] TABLE, the options in any order, each at most once,
-// before the table.
+// kelbro_verilog's command line: [--codes FILE [--locked | --prune]]
+// [--notice FILE] [--fatal-warnings] TABLE, the options in any order, each
+// at most once, before the table.
 #pragma once
 
 constexpr const char* KELBRO_USAGE = "Usage:\n   kelbro <infile>";
 constexpr const char* KELBRO_HELP =
     "Usage:\n"
-    "   kelbro [--codes FILE] [--notice FILE] [--fatal-warnings] <infile>\n"
+    "   kelbro [--codes FILE [--locked | --prune]] [--notice FILE] [--fatal-warnings] <infile>\n"
     "  --codes FILE    also write the codes of every field's values to FILE\n"
     "                  (.vh, .svh, .v: Verilog localparams; .vhd, .vhdl: a VHDL\n"
     "                  package); the codes FILE lists stay from run to run\n"
+    "  --locked        read FILE only, and fail where the table would change it\n"
+    "  --prune         drop from FILE the values the table no longer uses\n"
     "  --notice FILE   FILE's lines in place of the notice at the top\n"
     "  --fatal-warnings  fail, writing nothing, when the run gives a warning";
 
@@ -18,6 +20,8 @@ struct kelbro_options {
   const char* notice_path;  // null without --notice
   const char* table_path;
   bool fatal_warnings;  // a warning fails the run before anything is written
+  bool locked;          // the codes file is only read, and must not change
+  bool prune;           // values the table no longer uses leave the codes file
 };
 
 // Reads the arguments after the program's name. Returns 0, or 1 after the

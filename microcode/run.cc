@@ -21,6 +21,7 @@ int load_inputs(const kelbro_options& options, kelbro_run& run, code_pins* pins)
   if (load_table_header(options.table_path, run.table, &fields) != 0) return 1;
   if (place_pins(run.table, fields, *pins) != 0) return 1;
   if (load_table_rows(run.table, fields, &pins->pinned, run.catalogue) != 0) return 1;
+  if (options.prune) drop_unused_values(run.catalogue);
   return check_constants(run.table, run.catalogue, *pins);
 }
 
@@ -31,20 +32,33 @@ int give_warnings(const kelbro_run& run, const code_pins* pins) {
   return warnings + (pins != nullptr ? warn_about_codes(run.table, run.catalogue, *pins) : 0);
 }
 
+// The checks that may stop a run after its inputs were read, before any
+// output: a warning with --fatal-warnings, a locked codes file that would
+// change. The warnings and notes are given here when either applies.
+int check_before_writing(const kelbro_options& options, kelbro_run& run, code_pins* pins) {
+  const bool locked = pins != nullptr && options.locked;
+  if (!options.fatal_warnings && !locked) return 0;
+  const int warnings = give_warnings(run, pins);
+  if (options.fatal_warnings && warnings > 0) return report_fatal_warnings(warnings);
+  if (locked && codes_would_change(run.table, run.catalogue, *pins))
+    return report_error(about_file(pins->pinned.path),
+                        "'%s' is locked and would change; run without --locked to update it.",
+                        shown_name(pins->pinned.path).text);
+  return 0;
+}
+
 // Nothing is written before every input has been read and checked.
 int generate(const kelbro_options& options, kelbro_run& run, code_pins* pins) {
   if (load_inputs(options, run, pins) != 0) return exit_status(1);
-  if (options.fatal_warnings) {
-    const int warnings = give_warnings(run, pins);
-    if (warnings > 0) return exit_status(report_fatal_warnings(warnings));
-  }
+  if (check_before_writing(options, run, pins) != 0) return exit_status(1);
   write_notice_header(stdout, options.notice_path != nullptr ? &run.notice : nullptr);
   write_verilog(run.table, run.catalogue, run.verilog);
   write_summary(run.table, run.catalogue, stdout);
   if (finish_standard_output() != 0) return 1;
   // The codes file follows a complete output, so that a failed run leaves it as it was.
-  if (pins != nullptr && write_codes(run.table, run.catalogue, *pins) != 0) return exit_status(1);
-  if (!options.fatal_warnings) give_warnings(run, pins);  // once the outputs are complete
+  if (pins != nullptr && !options.locked && write_codes(run.table, run.catalogue, *pins) != 0)
+    return exit_status(1);
+  if (!options.fatal_warnings && !options.locked) give_warnings(run, pins);  // outputs complete
   return 0;
 }
 
@@ -55,10 +69,12 @@ int run_kelbro(const kelbro_options& options, kelbro_run& run) {
   run.verilog.used = 0;
   if (options.codes_path == nullptr) return generate(options, run, nullptr);
   // Read first, and locked until its new text is in place.
-  const int status =
-      read_codes(options.codes_path, options.table_path, options.notice_path, run.codes) != 0
-          ? exit_status(1)
-          : generate(options, run, &run.codes);
+  int status = read_codes(options.codes_path, options.table_path, options.notice_path, run.codes);
+  if (status == 0 && options.locked && !run.codes.existed)
+    status = report_error(about_file(options.codes_path),
+                          "'%s' does not exist, and --locked never makes it.",
+                          shown_name(options.codes_path).text);
+  status = status != 0 ? exit_status(1) : generate(options, run, &run.codes);
   release_codes(run.codes);
   return status;
 }

@@ -59,6 +59,11 @@ kelbro_verilog|warnings with --fatal-warnings.|readme
 trelm|warnings with --fatal-warnings.
 vistal|warnings with --fatal-warnings.
 kelbro_verilog|: note: value
+kelbro_verilog|--locked|readme
+kelbro_verilog|--prune|readme
+kelbro_verilog|is locked and would change; run without --locked to update it.|readme
+kelbro_verilog|does not exist, and --locked never makes it.
+kelbro_verilog|; the table no longer uses it.
 trelm|is Intel HEX text, not a raw image; convert it to raw bytes first.|readme
 trelm|-compressed; decompress it first.
 vistal|-compressed; decompress it first.

@@ -17,10 +17,12 @@ cd "$scratch"
 run_plain() { run "$@" | tr -d '\r'; }
 
 declare -A usage=(
-  [kelbro]=$'Usage:\n   kelbro [--codes FILE] [--notice FILE] [--fatal-warnings] <infile>
+  [kelbro]=$'Usage:\n   kelbro [--codes FILE [--locked | --prune]] [--notice FILE] [--fatal-warnings] <infile>
   --codes FILE    also write the codes of every field\'s values to FILE
                   (.vh, .svh, .v: Verilog localparams; .vhd, .vhdl: a VHDL
                   package); the codes FILE lists stay from run to run
+  --locked        read FILE only, and fail where the table would change it
+  --prune         drop from FILE the values the table no longer uses
   --notice FILE   FILE\'s lines in place of the notice at the top
   --fatal-warnings  fail, writing nothing, when the run gives a warning'
   [trelm]=$'Usage:\n    trelm  [--fatal-warnings] <rom file> <vhdl template>  [<vhdl output>]
@@ -104,6 +106,10 @@ kelbro|t.csv t.csv
 kelbro|--help t.csv
 kelbro|--fatal-warnings --fatal-warnings t.csv
 kelbro|--fatal-warnings
+kelbro|--locked t.csv
+kelbro|--prune --notice n.txt t.csv
+kelbro|--codes a.vh --locked --prune t.csv
+kelbro|--locked --codes a.vh --locked t.csv
 vistal|--csv
 vistal|--csv a.log b.log
 vistal|--version a.log
