@@ -12,6 +12,10 @@
 #     Verilog simulates it against values taken from the table.
 #  4. trace6502 runs the program and writes its execution log, and vistal
 #     reports how often each opcode was executed.
+#  5. examples/microcode/Makefile rebuilds the control ROM as a makefile
+#     should: a second make does nothing, a code edited by hand in the codes
+#     file rebuilds the ROM, which Icarus then reads back through the codes'
+#     constants, a touched table rebuilds it, and `make check` passes.
 # Any failure stops the flow with a non-zero exit status.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "Usage:  examples/flow/run.sh <build folder>"; exit 1; }
@@ -20,7 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 out=${FLOW_OUT:-$build/flow}
 
-for need in ca65 ld65 ghdl iverilog vvp g++ od; do
+for need in ca65 ld65 ghdl iverilog vvp g++ od make; do
   command -v "$need" > /dev/null || { echo "Error:  $need is not installed."; exit 1; }
 done
 
@@ -41,7 +45,7 @@ show() { echo "\$ $*"; }
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$here"/{fib.s,rom.cfg,boot_rom.vhd,tb_boot_rom.vhd,tb_mc_rom.v} "$out/"
+cp "$here"/{fib.s,rom.cfg,boot_rom.vhd,tb_boot_rom.vhd,tb_mc_rom.v,tb_codes.v} "$out/"
 cp "$repo/examples/microcode/mc_table.csv" "$out/"
 cd "$out"
 
@@ -77,4 +81,28 @@ reported=$(grep -vc -- ' ---$' opcodes.txt)
 [ "$executed" = "$reported" ] ||
   { echo "Error:  the log holds $executed opcodes, vistal reports $reported."; exit 1; }
 echo "(and $(grep -c -- ' ---$' opcodes.txt) named opcodes that never ran, each with ---)"
+
+echo "== 5. Rebuild the control ROM with make"
+mkdir make
+cp "$repo/examples/microcode"/{Makefile,mc_table.csv,mc_codes.vh} tb_codes.v make/
+cd make
+build_rom() { show make -j8; make -j8 --no-print-directory KELBRO_VERILOG="$kelbro_verilog"; }
+up_to_date() { make -q KELBRO_VERILOG="$kelbro_verilog" mc_rom.v; }
+build_rom
+show make -j8; up_to_date || { echo "Error:  a second make would build mc_rom.v again."; exit 1; }
+echo "(nothing to do)"
+# A hand edit of the codes file: PASS_B and ADD swap their codes.
+show "edit mc_codes.vh: ALU_OP_MC_PASS_B = 2'd2, ALU_OP_MC_ADD = 2'd1"
+sed -i "s/^localparam \[1:0\] ALU_OP_MC_PASS_B = 2'd1;/localparam [1:0] ALU_OP_MC_PASS_B = 2'd2;/
+        s/^localparam \[1:0\] ALU_OP_MC_ADD = 2'd2;/localparam [1:0] ALU_OP_MC_ADD = 2'd1;/" mc_codes.vh
+grep -q "ALU_OP_MC_PASS_B = 2'd2;" mc_codes.vh || { echo "Error:  the edit did not take."; exit 1; }
+up_to_date && { echo "Error:  make would not rebuild mc_rom.v after the edit."; exit 1; }
+build_rom
+show iverilog -g2012 -o tb_codes.vvp mc_rom.v tb_codes.v
+iverilog -g2012 -o tb_codes.vvp mc_rom.v tb_codes.v
+show vvp -n tb_codes.vvp; vvp -n tb_codes.vvp
+show touch mc_table.csv; touch mc_table.csv
+up_to_date && { echo "Error:  make would not rebuild mc_rom.v after the table changed."; exit 1; }
+build_rom
+show make check; make --no-print-directory KELBRO_VERILOG="$kelbro_verilog" check
 echo "== Flow complete"
