@@ -561,11 +561,19 @@ long long read_once(std::FILE* stream, OVERLAPPED* at, void* buffer, std::size_t
 
 }  // namespace
 
+// A read at an offset moves the file pointer of a synchronous handle, which
+// the stream reads from: it is put back, so that a look at a file's first
+// bytes leaves its stream where it stood.
 long long read_file_at(std::FILE* stream, std::uint64_t offset, void* buffer, std::size_t size) {
   OVERLAPPED at = {};
   at.Offset = DWORD(offset);
   at.OffsetHigh = DWORD(offset >> 32);
-  return read_once(stream, &at, buffer, size);
+  HANDLE file = handle_of(stream);
+  LARGE_INTEGER none = {}, position;
+  const bool kept = SetFilePointerEx(file, none, &position, FILE_CURRENT) != 0;
+  const long long got = read_once(stream, &at, buffer, size);
+  if (kept) SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+  return got;
 }
 
 long long read_stream(std::FILE* stream, void* buffer, std::size_t size) {
