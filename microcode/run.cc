@@ -25,8 +25,9 @@ int load_inputs(const kelbro_options& options, kelbro_run& run, code_pins* pins)
   return check_constants(run.table, run.catalogue, *pins);
 }
 
-// The warnings of a run that read every input; with --fatal-warnings they
-// come before the outputs, which are then not written.
+// The warnings and notes of a run that read every input: after the outputs,
+// or before them with --fatal-warnings or --locked, which may then stop
+// the run. Returns the number of warnings.
 int give_warnings(const kelbro_run& run, const code_pins* pins) {
   const int warnings = write_warnings(run.table, run.catalogue);
   return warnings + (pins != nullptr ? warn_about_codes(run.table, run.catalogue, *pins) : 0);
