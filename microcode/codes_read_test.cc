@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +18,26 @@ code_pins& scratch_pins() {
   return pins;
 }
 
+// Inside it, the working folder is one of this process's own: CTest runs
+// each test in a process of its own and the whole suite, shuffled, in
+// another at the same time, and the files keep the names the messages show.
+struct own_folder {
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::path own = before / ("codes_read_test." + std::to_string(getpid()));
+  own_folder() {
+    std::filesystem::create_directories(own);
+    std::filesystem::current_path(own);
+  }
+  ~own_folder() {
+    std::filesystem::current_path(before);
+    std::filesystem::remove(own);  // empty again
+  }
+};
+
 // The codes read from a file `name` holding `text`, as "CONSTANT=code"
 // words, or "refused: " and the message on standard output.
 std::string codes_read(const std::string& name, const std::string& text) {
+  const own_folder folder;
   std::ofstream(name, std::ios::binary) << text;
   code_pins& pins = scratch_pins();
   testing::internal::CaptureStdout();

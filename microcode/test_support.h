@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 // The table the tests read into; too large for the stack.
 inline microcode_table& scratch_table() {
@@ -30,9 +31,11 @@ inline int read_table_text(const std::string& text) {
 // and returns its path.
 inline std::string table_file_holding(const std::string& text) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string path = (std::filesystem::current_path() /
-                      (std::string(test->test_suite_name()) + "." + test->name() + ".csv"))
-                         .string();
+  // The process too: CTest runs the suite shuffled beside each test alone.
+  std::string path =
+      (std::filesystem::current_path() / (std::string(test->test_suite_name()) + "." +
+                                          test->name() + "." + std::to_string(getpid()) + ".csv"))
+          .string();
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

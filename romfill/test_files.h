@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 // A path in the working folder (the build folder under CTest) that no other
 // test uses, so that tests running side by side keep apart.
 inline std::string scratch_path(const char* name) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string unique = std::string(test->test_suite_name()) + "." + test->name() + "-" + name;
+  // The process too: CTest runs the suite shuffled beside each test alone.
+  std::string unique = std::string(test->test_suite_name()) + "." + test->name() + "." +
+                       std::to_string(getpid()) + "-" + name;
   return (std::filesystem::current_path() / unique).string();
 }
 
