@@ -220,9 +220,10 @@ bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMA
 
 // What the file at `path` is, for comparing files; false when it cannot be
 // looked at or is no file on a disk.
-bool disk_file_information(const char* path, BY_HANDLE_FILE_INFORMATION& information) {
+bool disk_file_information(const char* path, BY_HANDLE_FILE_INFORMATION& information,
+                           DWORD flags = 0) {
   HANDLE file = CreateFileW(wide(path).text, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool known = GetFileType(file) == FILE_TYPE_DISK &&
                GetFileInformationByHandle(file, &information) &&
@@ -412,15 +413,9 @@ namespace {
 
 // Whether `path` itself, a link not followed, is the file of `held`.
 bool names_file_not_followed(const char* path, HANDLE held) {
-  HANDLE named =
-      CreateFileW(wide(path).text, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION a, b;
-  const bool same = GetFileInformationByHandle(named, &a) && GetFileInformationByHandle(held, &b) &&
-                    same_file(a, b);
-  CloseHandle(named);
-  return same;
+  BY_HANDLE_FILE_INFORMATION named, locked;
+  return disk_file_information(path, named, FILE_FLAG_OPEN_REPARSE_POINT) &&
+         GetFileInformationByHandle(held, &locked) && same_file(named, locked);
 }
 
 }  // namespace

@@ -16,6 +16,11 @@
 
 enum class codes_language { verilog, vhdl };
 
+// What starts a comment in the file's language.
+constexpr const char* comment_mark(codes_language language) {
+  return language == codes_language::vhdl ? "--" : "//";
+}
+
 // A text saved by a Windows editor may start with one; it is kept.
 constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 constexpr std::size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;

@@ -217,7 +217,7 @@ int report_line_of_file(const code_pins& pins, int line) {
 // One line of the file: a code, a comment, a blank line or (VHDL) a line
 // of the package's frame.
 int read_code_line(code_pins& pins, const char* line, int line_number) {
-  const char* comment = pins.language == codes_language::vhdl ? "--" : "//";
+  const char* comment = comment_mark(pins.language);
   scanner s = {line};
   if (at_line_end(s, comment)) return 0;
   if (pins.language == codes_language::vhdl && is_vhdl_frame_line(line)) return 0;

@@ -23,7 +23,7 @@ KIT_PRINTF_FORMAT(2, 3) void append(code_pins& pins, const char* format, ...) {
 }
 
 void append_heading(code_pins& pins, const microcode_table& table) {
-  const char* mark = pins.language == codes_language::vhdl ? "--" : "//";
+  const char* mark = comment_mark(pins.language);
   append(pins, "%s Codes of the control fields of %s, written by %s.\n", mark,
          shown_name(table.path).text, PROGRAM_NAME);
   append(pins, "%s Every value keeps its code here from run to run: a code edited here is\n", mark);
@@ -50,7 +50,7 @@ void append_code(code_pins& pins, const char* field, const field_values& values,
              width - 1, bits);
   }
   if (!values.in_table[code])
-    append(pins, " %s not used in the table", pins.language == codes_language::vhdl ? "--" : "//");
+    append(pins, " %s not used in the table", comment_mark(pins.language));
   append(pins, "\n");
 }
 
@@ -71,7 +71,7 @@ void render_codes(const microcode_table& table, const field_catalogue& catalogue
 // the run spelt it), once its blanks are skipped.
 bool is_comment_line(std::string_view line, const code_pins& pins) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-  return line.starts_with(pins.language == codes_language::vhdl ? "--" : "//");
+  return line.starts_with(comment_mark(pins.language));
 }
 
 // The next line of the new text, without its line feed; false at its end.

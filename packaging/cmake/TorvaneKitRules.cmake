@@ -21,25 +21,32 @@
 include_guard(GLOBAL)
 set(_torvane_run_script "${CMAKE_CURRENT_LIST_DIR}/TorvaneKitRun.cmake")
 
-# _torvane_target(<output> <given name> <variable>): the rule's target name.
-function(_torvane_target output given variable)
-  if(given)
-    set(${variable} ${given} PARENT_SCOPE)
-  else()
-    get_filename_component(name "${output}" NAME)
-    string(MAKE_C_IDENTIFIER "torvane_${name}" name)
-    set(${variable} ${name} PARENT_SCOPE)
+# _torvane_check(<rule> <what> <required> <given>): stops the configure on
+# arguments the rule does not know, or without the one it needs.
+function(_torvane_check rule what required given)
+  if(ARGN)
+    message(FATAL_ERROR "${rule}(${what}): unknown arguments ${ARGN}.")
   endif()
+  if(NOT given)
+    message(FATAL_ERROR "${rule}(${what}): ${required} is missing.")
+  endif()
+endfunction()
+
+# _torvane_add_target(<output> <given name>): the rule's target, of the
+# name given or, without one, of the output's.
+function(_torvane_add_target output given)
+  set(target "${given}")
+  if(NOT target)
+    get_filename_component(name "${output}" NAME)
+    string(MAKE_C_IDENTIFIER "torvane_${name}" target)
+  endif()
+  add_custom_target(${target} ALL DEPENDS "${output}")
 endfunction()
 
 function(torvane_microcode_rom output)
   cmake_parse_arguments(PARSE_ARGV 1 arg "VHDL;LOCKED;FATAL_WARNINGS" "TABLE;CODES;NOTICE;TARGET" "")
-  if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "torvane_microcode_rom(${output}): unknown arguments ${arg_UNPARSED_ARGUMENTS}.")
-  endif()
-  if(NOT arg_TABLE)
-    message(FATAL_ERROR "torvane_microcode_rom(${output}): TABLE <table.csv> is missing.")
-  endif()
+  _torvane_check(torvane_microcode_rom "${output}" "TABLE <table.csv>" "${arg_TABLE}"
+                 ${arg_UNPARSED_ARGUMENTS})
   if(arg_VHDL)
     message(FATAL_ERROR "torvane_microcode_rom(${output}): VHDL needs a kelbro_verilog that writes "
                         "VHDL (--vhdl); the installed one, ${TorvaneKit_VERSION}, writes Verilog only.")
@@ -83,18 +90,13 @@ function(torvane_microcode_rom output)
     WORKING_DIRECTORY "${here}"
     COMMENT "kelbro_verilog ${arg_TABLE} > ${output}"
     VERBATIM)
-  _torvane_target("${output}" "${arg_TARGET}" target)
-  add_custom_target(${target} ALL DEPENDS "${output}")
+  _torvane_add_target("${output}" "${arg_TARGET}")
 endfunction()
 
 function(torvane_fill_rom model)
   cmake_parse_arguments(PARSE_ARGV 1 arg "FATAL_WARNINGS" "IMAGE;OUTPUT;TARGET" "")
-  if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "torvane_fill_rom(${model}): unknown arguments ${arg_UNPARSED_ARGUMENTS}.")
-  endif()
-  if(NOT arg_IMAGE)
-    message(FATAL_ERROR "torvane_fill_rom(${model}): IMAGE <image> is missing.")
-  endif()
+  _torvane_check(torvane_fill_rom "${model}" "IMAGE <image>" "${arg_IMAGE}"
+                 ${arg_UNPARSED_ARGUMENTS})
   get_filename_component(model "${model}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(image "${arg_IMAGE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_target_property(program TorvaneKit::trelm IMPORTED_LOCATION)
@@ -121,6 +123,5 @@ function(torvane_fill_rom model)
       COMMENT "trelm ${arg_IMAGE} ${model}"
       VERBATIM)
   endif()
-  _torvane_target("${output}" "${arg_TARGET}" target)
-  add_custom_target(${target} ALL DEPENDS "${output}")
+  _torvane_add_target("${output}" "${arg_TARGET}")
 endfunction()
