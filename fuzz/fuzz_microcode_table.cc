@@ -309,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   write_verilog(table, catalogue, verilog_out);
   check_verilog(model, verilog.text());
   memory_output summary;
-  write_summary(table, catalogue, summary.file);
+  write_summary(table, catalogue, hdl_language::verilog, summary.file);
   check_summary(model, summary.text());
   return 0;
 }

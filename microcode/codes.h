@@ -9,17 +9,11 @@
 #include "common/files.h"
 #include "common/replacement.h"
 #include "microcode/catalogue.h"
+#include "microcode/language.h"
 #include "microcode/table.h"
 
 #include <cstddef>
 #include <string_view>
-
-enum class codes_language { verilog, vhdl };
-
-// What starts a comment in the file's language.
-constexpr const char* comment_mark(codes_language language) {
-  return language == codes_language::vhdl ? "--" : "//";
-}
 
 // A text saved by a Windows editor may start with one; it is kept.
 constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
@@ -36,7 +30,7 @@ constexpr std::size_t CODES_TEXT_SIZE = PINS_MAX * (CONSTANT_SIZE + 96) + 4096;
 // text that the one before it put there.
 struct code_pins {
   pinned_codes pinned;  // with the file's path
-  codes_language language;
+  hdl_language language;
   char package[CONSTANT_SIZE];  // VHDL: the base of the file's name
   bool existed;                 // the file was there and was read
   bool byte_order_mark;         // its text starts with one (a Windows editor saved it), kept
@@ -56,10 +50,6 @@ struct code_pins {
 // on every path.
 int read_codes(const char* path, const char* table_path, const char* notice_path, code_pins& pins);
 void release_codes(code_pins& pins);
-
-// The part of a constant's name that VHDL needs besides what a Verilog
-// identifier has: no "$", no doubled "_", none at either end.
-bool fits_vhdl_name(std::string_view name);
 
 // Splits every code's constant into the table's field and value. Returns
 // 0, or 1 after the message of a constant that names no field.

@@ -1,6 +1,7 @@
 #include "common/ascii.h"
 #include "common/message.h"
 #include "microcode/codes.h"
+#include "microcode/vhdl_names.h"
 
 #include <cstdio>
 #include <cstring>
@@ -126,7 +127,7 @@ int place_pins(const microcode_table& table, int field_count, code_pins& pins) {
 
 int check_constants(const microcode_table& table, const field_catalogue& catalogue,
                     const code_pins& pins) {
-  if (pins.language == codes_language::vhdl && check_vhdl_names(table, catalogue, pins) != 0)
+  if (pins.language == hdl_language::vhdl && check_vhdl_names(table, catalogue, pins) != 0)
     return 1;
   for (int p = 0; p < catalogue.field_count; ++p)
     for (int q = 0; q < catalogue.field_count; ++q)

@@ -3,6 +3,7 @@
 #include "common/message.h"
 #include "common/replacement.h"
 #include "microcode/codes.h"
+#include "microcode/vhdl_names.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,34 +19,11 @@ constexpr const char* OPEN_FAILURE = "Error:  Can't open '%s'.";
 constexpr replacement_role CODES_ROLE = {".kelbro-codes-", ".kelbro-codes-old-", OPEN_FAILURE,
                                          true};
 
-// VHDL-93's reserved words, which no package may be named.
-constexpr const char* VHDL_RESERVED[] = {
-    "abs",          "access",     "after",      "alias",     "all",       "and",
-    "architecture", "array",      "assert",     "attribute", "begin",     "block",
-    "body",         "buffer",     "bus",        "case",      "component", "configuration",
-    "constant",     "disconnect", "downto",     "else",      "elsif",     "end",
-    "entity",       "exit",       "file",       "for",       "function",  "generate",
-    "generic",      "group",      "guarded",    "if",        "impure",    "in",
-    "inertial",     "inout",      "is",         "label",     "library",   "linkage",
-    "literal",      "loop",       "map",        "mod",       "nand",      "new",
-    "next",         "nor",        "not",        "null",      "of",        "on",
-    "open",         "or",         "others",     "out",       "package",   "port",
-    "postponed",    "procedure",  "process",    "pure",      "range",     "record",
-    "register",     "reject",     "rem",        "report",    "return",    "rol",
-    "ror",          "select",     "severity",   "shared",    "signal",    "sla",
-    "sll",          "sra",        "srl",        "subtype",   "then",      "to",
-    "transport",    "type",       "unaffected", "units",     "until",     "use",
-    "variable",     "wait",       "when",       "while",     "with",      "xnor",
-    "xor",
-};
-
 bool is_vhdl_identifier(std::string_view name) {
   if (name.empty() || !is_letter(name.front()) || !fits_vhdl_name(name)) return false;
   for (char c : name)
     if (!is_letter(c) && !is_digit(c) && c != '_') return false;
-  for (const char* word : VHDL_RESERVED)
-    if (equal_ignoring_case(name, word)) return false;
-  return true;
+  return !is_vhdl93_reserved(name);
 }
 
 bool has_suffix(std::string_view name, std::string_view suffix) {
@@ -63,9 +41,9 @@ std::string_view base_name(std::string_view path) {
 int take_language(const char* path, code_pins& pins) {
   const std::string_view name(path);
   if (has_suffix(name, ".vhd") || has_suffix(name, ".vhdl")) {
-    pins.language = codes_language::vhdl;
+    pins.language = hdl_language::vhdl;
   } else if (has_suffix(name, ".vh") || has_suffix(name, ".svh") || has_suffix(name, ".v")) {
-    pins.language = codes_language::verilog;
+    pins.language = hdl_language::verilog;
     return 0;
   } else {
     return report_error(about_file(path),
@@ -127,12 +105,11 @@ bool take_number(scanner& s, int base, unsigned long long limit, unsigned long l
   return s.at != start;
 }
 
-bool take_constant(scanner& s, codes_language language, char* constant) {
+bool take_constant(scanner& s, hdl_language language, char* constant) {
   skip_white(s);
   std::size_t length = 0;
   if (!is_letter(*s.at) && *s.at != '_') return false;
-  for (; is_identifier_char(*s.at) && (language == codes_language::verilog || *s.at != '$');
-       ++s.at) {
+  for (; is_identifier_char(*s.at) && (language == hdl_language::verilog || *s.at != '$'); ++s.at) {
     if (length == CONSTANT_SIZE - 1) return false;
     constant[length++] = to_upper(*s.at);
   }
@@ -155,8 +132,7 @@ bool read_verilog_code(scanner& s, pinned_code& pin, unsigned long long* code) {
   if (take_symbol(s, "[") && !(take_number(s, 10, 64, &number) && take_symbol(s, ":") &&
                                take_number(s, 10, 0, &number) && take_symbol(s, "]")))
     return false;
-  if (!take_constant(s, codes_language::verilog, pin.constant) || !take_symbol(s, "="))
-    return false;
+  if (!take_constant(s, hdl_language::verilog, pin.constant) || !take_symbol(s, "=")) return false;
   if (is_digit(*s.at) && !take_number(s, 10, 64, &number)) return false;
   if (*s.at++ != '\'') return false;
   const char base = to_lower(*s.at++);
@@ -169,7 +145,7 @@ bool read_verilog_code(scanner& s, pinned_code& pin, unsigned long long* code) {
 // "std_logic := 'b'" for one bit.
 bool read_vhdl_code(scanner& s, pinned_code& pin, unsigned long long* code) {
   unsigned long long number;
-  if (!take_word(s, "constant") || !take_constant(s, codes_language::vhdl, pin.constant) ||
+  if (!take_word(s, "constant") || !take_constant(s, hdl_language::vhdl, pin.constant) ||
       !take_symbol(s, ":"))
     return false;
   char quote = '\'';
@@ -199,12 +175,11 @@ bool is_vhdl_frame_line(const char* line) {
     return take_word(s, "ieee.std_logic_1164.all") && take_symbol(s, ";") && at_line_end(s, "--");
   char name[CONSTANT_SIZE];
   if (take_word(s, "package"))
-    return take_constant(s, codes_language::vhdl, name) && take_word(s, "is") &&
-           at_line_end(s, "--");
+    return take_constant(s, hdl_language::vhdl, name) && take_word(s, "is") && at_line_end(s, "--");
   if (!take_word(s, "end")) return false;
   take_word(s, "package");
   if (!take_symbol(s, ";")) {
-    if (!take_constant(s, codes_language::vhdl, name) || !take_symbol(s, ";")) return false;
+    if (!take_constant(s, hdl_language::vhdl, name) || !take_symbol(s, ";")) return false;
   }
   return at_line_end(s, "--");
 }
@@ -220,11 +195,11 @@ int read_code_line(code_pins& pins, const char* line, int line_number) {
   const char* comment = comment_mark(pins.language);
   scanner s = {line};
   if (at_line_end(s, comment)) return 0;
-  if (pins.language == codes_language::vhdl && is_vhdl_frame_line(line)) return 0;
+  if (pins.language == hdl_language::vhdl && is_vhdl_frame_line(line)) return 0;
   pinned_code& pin = pins.pinned.pins[pins.pinned.count];
   unsigned long long code;
-  const bool read = pins.language == codes_language::vhdl ? read_vhdl_code(s, pin, &code)
-                                                          : read_verilog_code(s, pin, &code);
+  const bool read = pins.language == hdl_language::vhdl ? read_vhdl_code(s, pin, &code)
+                                                        : read_verilog_code(s, pin, &code);
   if (!read) return report_line_of_file(pins, line_number);
   if (code > CODE_MAX)
     return report_error(at_line_of_file(pins.pinned.path, line_number),
@@ -284,11 +259,6 @@ int check_apart_from_the_run(const char* path, const char* table_path, const cha
 }
 
 }  // namespace
-
-bool fits_vhdl_name(std::string_view name) {
-  if (name.empty() || name.front() == '_' || name.back() == '_') return false;
-  return name.find('$') == std::string_view::npos && name.find("__") == std::string_view::npos;
-}
 
 int read_codes(const char* path, const char* table_path, const char* notice_path, code_pins& pins) {
   pins.pinned.path = path;

@@ -28,14 +28,14 @@ void append_heading(code_pins& pins, const microcode_table& table) {
          shown_name(table.path).text, PROGRAM_NAME);
   append(pins, "%s Every value keeps its code here from run to run: a code edited here is\n", mark);
   append(pins, "%s pinned, and a value new to the table gets the lowest code still free.\n", mark);
-  if (pins.language == codes_language::vhdl)
+  if (pins.language == hdl_language::vhdl)
     append(pins, "\nlibrary ieee;\nuse ieee.std_logic_1164.all;\n\npackage %s is\n", pins.package);
 }
 
 void append_code(code_pins& pins, const char* field, const field_values& values, int code) {
   const int width = field_width(values.value_count);
   const char* value = values.values[code].data();
-  if (pins.language == codes_language::verilog) {
+  if (pins.language == hdl_language::verilog) {
     if (width == 1)
       append(pins, "localparam %s_MC_%s = 1'd%d;", field, value, code);
     else
@@ -64,7 +64,7 @@ void render_codes(const microcode_table& table, const field_catalogue& catalogue
     for (int code = 0; code < field.value_count; ++code)
       if (!field.values[code].empty()) append_code(pins, field_name(table, p), field, code);
   }
-  if (pins.language == codes_language::vhdl) append(pins, "\nend package %s;\n", pins.package);
+  if (pins.language == hdl_language::vhdl) append(pins, "\nend package %s;\n", pins.package);
 }
 
 // Whether a line is a comment alone (the heading, which names the table as

@@ -10,25 +10,25 @@
 namespace {
 
 const char* const NOTICE[] = {
-    "//--  Torvane-6502 Design Kit\n",
-    "//--  Verilog Torvane-6502 Core\n",
-    "//--  Copyright (c) the contributors to the Torvane-6502 project\n",
-    "//--\n",
-    "//--\n",
-    "//--  Torvane-6502 Open Hardware Licence\n",
-    "//--  TERMS AND CONDITIONS FOR USE, COPYING, DISTRIBUTION, AND MODIFICATION\n",
-    "//--\n",
-    "//--  1.  You may use, copy and distribute this core, in source form or\n",
-    "//--      built into hardware, for any purpose and free of charge.\n",
-    "//--  2.  You may modify this core and distribute the result under these\n",
-    "//--      same terms, provided that it is clearly marked as modified.\n",
-    "//--  3.  Every copy in source form keeps this notice, unchanged, at the\n",
-    "//--      top of each of its files.\n",
-    "//--  4.  The name of the project may not be used to promote a product\n",
-    "//--      built with this core without prior written permission.\n",
-    "//--  5.  This core is provided as is, without warranty of any kind; no\n",
-    "//--      contributor is liable for any damage arising from its use.\n",
-    "//--\n",
+    "--  Torvane-6502 Design Kit\n",
+    nullptr,  // the language's core
+    "--  Copyright (c) the contributors to the Torvane-6502 project\n",
+    "--\n",
+    "--\n",
+    "--  Torvane-6502 Open Hardware Licence\n",
+    "--  TERMS AND CONDITIONS FOR USE, COPYING, DISTRIBUTION, AND MODIFICATION\n",
+    "--\n",
+    "--  1.  You may use, copy and distribute this core, in source form or\n",
+    "--      built into hardware, for any purpose and free of charge.\n",
+    "--  2.  You may modify this core and distribute the result under these\n",
+    "--      same terms, provided that it is clearly marked as modified.\n",
+    "--  3.  Every copy in source form keeps this notice, unchanged, at the\n",
+    "--      top of each of its files.\n",
+    "--  4.  The name of the project may not be used to promote a product\n",
+    "--      built with this core without prior written permission.\n",
+    "--  5.  This core is provided as is, without warranty of any kind; no\n",
+    "--      contributor is liable for any damage arising from its use.\n",
+    "--\n",
 };
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -82,26 +82,41 @@ int read_notice(const char* path, notice_text& notice) {
   return result;
 }
 
-void write_rule(std::FILE* out) { std::fwrite(RULE_LINE.data(), 1, RULE_LINE.size(), out); }
+void write_rule(std::FILE* out, hdl_language language) {
+  const std::string_view rule = language == hdl_language::vhdl ? VHDL_RULE_LINE : RULE_LINE;
+  std::fwrite(rule.data(), 1, rule.size(), out);
+}
 
-void write_notice_header(std::FILE* out, const notice_text* notice) {
-  write_rule(out);
-  write_rule(out);
+void write_comment(std::FILE* out, hdl_language language, const char* text) {
+  if (language == hdl_language::verilog) std::fputs("//", out);
+  std::fputs(text, out);
+}
+
+void write_notice_header(std::FILE* out, const notice_text* notice, hdl_language language) {
+  const bool vhdl = language == hdl_language::vhdl;
+  write_rule(out, language);
+  write_rule(out, language);
   if (notice == nullptr) {
-    for (const char* line : NOTICE) std::fputs(line, out);
+    for (const char* line : NOTICE)
+      write_comment(out, language,
+                    line != nullptr ? line
+                    : vhdl          ? "--  VHDL Torvane-6502 Core\n"
+                                    : "--  Verilog Torvane-6502 Core\n");
   } else {
     for (int i = 0; i < notice->line_count; ++i) {
       const char* line = notice->lines[i];
-      std::fputs(line[0] == '\0' ? "//--" : "//--  ", out);
+      write_comment(out, language, line[0] == '\0' ? "--" : "--  ");
       std::fputs(line, out);
       std::fputc('\n', out);
     }
   }
-  write_rule(out);
-  write_rule(out);
-  std::fputs("//--\n", out);
-  write_rule(out);
-  std::fputs("//--  Microcode Verilog file for 6502 CPU.  Created by kelbro_verilog.exe\n", out);
-  write_rule(out);
+  write_rule(out, language);
+  write_rule(out, language);
+  write_comment(out, language, "--\n");
+  write_rule(out, language);
+  write_comment(out, language,
+                vhdl ? "--  Microcode VHDL file for 6502 CPU.  Created by kelbro_verilog.exe\n"
+                     : "--  Microcode Verilog file for 6502 CPU.  Created by kelbro_verilog.exe\n");
+  write_rule(out, language);
   std::fputs("\n", out);
 }

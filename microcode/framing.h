@@ -1,16 +1,20 @@
 // The rule line that frames every section of the output, and the notice
-// header that opens it.
+// header that opens it, in either language: a Verilog comment line is the
+// VHDL one after "//".
 #pragma once
 
 #include "common/line_reader.h"
+#include "microcode/language.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
 
-// Two slashes and 76 hyphens.
+// The comment mark and 76 hyphens.
 constexpr std::string_view RULE_LINE =
     "//----------------------------------------------------------------------------\n";
+constexpr std::string_view VHDL_RULE_LINE =
+    "------------------------------------------------------------------------------\n";
 
 // A notice of the user's own (--notice FILE) in place of the kit's: text of
 // at most NOTICE_LINES_MAX lines of NOTICE_LINE_CHARACTERS characters each.
@@ -27,7 +31,10 @@ struct notice_text {
 // that cannot be read or is no such text.
 int read_notice(const char* path, notice_text& notice);
 
-void write_rule(std::FILE* out);
+void write_rule(std::FILE* out, hdl_language language);
+
+// A comment line of `text`, which starts with the "--" of both languages.
+void write_comment(std::FILE* out, hdl_language language, const char* text);
 
 // The header, with the user's notice when `notice` is not null.
-void write_notice_header(std::FILE* out, const notice_text* notice);
+void write_notice_header(std::FILE* out, const notice_text* notice, hdl_language language);

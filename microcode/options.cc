@@ -8,22 +8,22 @@
 
 namespace {
 
-constexpr program_option OPTIONS[] = {{"--codes", true},
-                                      {"--notice", true},
-                                      {"--fatal-warnings", false},
-                                      {"--locked", false},
-                                      {"--prune", false}};
+constexpr program_option OPTIONS[] = {
+    {"--codes", true},  {"--notice", true}, {"--fatal-warnings", false}, {"--locked", false},
+    {"--prune", false}, {"--vhdl", false},  {"--testbench", true}};
 
 bool* flag_of(const char* word, kelbro_options& options) {
   if (std::strcmp(word, "--fatal-warnings") == 0) return &options.fatal_warnings;
   if (std::strcmp(word, "--locked") == 0) return &options.locked;
   if (std::strcmp(word, "--prune") == 0) return &options.prune;
+  if (std::strcmp(word, "--vhdl") == 0) return &options.vhdl;
   return nullptr;
 }
 
 const char** option_of(const char* word, kelbro_options& options) {
   if (std::strcmp(word, "--codes") == 0) return &options.codes_path;
   if (std::strcmp(word, "--notice") == 0) return &options.notice_path;
+  if (std::strcmp(word, "--testbench") == 0) return &options.testbench_path;
   return nullptr;
 }
 
@@ -46,7 +46,7 @@ int take_option(int argc, char** argv, int i, kelbro_options& options) {
 
 int read_options(int argc, char** argv, kelbro_options& options) {
   if (check_option_words(argc, argv, OPTIONS, std::size(OPTIONS), KELBRO_USAGE) != 0) return 1;
-  options = {nullptr, nullptr, nullptr, false, false, false};
+  options = {nullptr, nullptr, nullptr, nullptr, false, false, false, false};
   int i = 1;
   while (i < argc - 1 || (i < argc && std::strncmp(argv[i], "--", 2) == 0)) {
     const int taken = take_option(argc, argv, i, options);

@@ -38,9 +38,10 @@ void write_quoted(std::FILE* out, const char* text) {
   std::fputc('"', out);
 }
 
-void write_instruction(std::FILE* out, const microcode_table& table, const table_plan& plan,
-                       int first, int end) {
-  std::fprintf(out, "//--,%s,", cell_text(table, first, COL_MNEMONIC));
+void write_instruction(std::FILE* out, hdl_language language, const microcode_table& table,
+                       const table_plan& plan, int first, int end) {
+  write_comment(out, language, "--,");
+  std::fprintf(out, "%s,", cell_text(table, first, COL_MNEMONIC));
   write_quoted(out, cell_text(table, first, COL_MODE));
   std::fprintf(out, ",%s,%s", cell_text(table, first, COL_OPCODE),
                cell_text(table, first, COL_CLOCKS));
@@ -49,15 +50,17 @@ void write_instruction(std::FILE* out, const microcode_table& table, const table
 
 }  // namespace
 
-void write_summary(const microcode_table& table, const field_catalogue& catalogue, std::FILE* out) {
-  write_rule(out);
-  write_rule(out);
+void write_summary(const microcode_table& table, const field_catalogue& catalogue,
+                   hdl_language language, std::FILE* out) {
+  write_rule(out, language);
+  write_rule(out, language);
   std::fputs("\n", out);
-  write_rule(out);
-  write_rule(out);
-  std::fputs("//--,Torvane-6502 Opcode Summary\n", out);
-  std::fputs("//--  \n", out);
-  std::fputs("//--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n", out);
+  write_rule(out, language);
+  write_rule(out, language);
+  write_comment(out, language, "--,Torvane-6502 Opcode Summary\n");
+  write_comment(out, language, "--  \n");
+  write_comment(out, language,
+                "--,Neumonic,Addr Mode,Opcode,Original Clks,Torvane-6502 Clks,Flags\n");
   // Rows before the first instruction belong to no group and are skipped.
   const table_plan& plan = catalogue.plan;
   for (int row = ROW_FIRST_MICROCODE; row < table.row_count;) {
@@ -66,11 +69,12 @@ void write_summary(const microcode_table& table, const field_catalogue& catalogu
       continue;
     }
     int end = group_end(table, plan, row);
-    write_instruction(out, table, plan, row, end);
+    write_instruction(out, language, table, plan, row, end);
     row = end;
   }
-  std::fputs("//--\n//--\n", out);
-  write_rule(out);
-  write_rule(out);
+  write_comment(out, language, "--\n");
+  write_comment(out, language, "--\n");
+  write_rule(out, language);
+  write_rule(out, language);
   std::fputs("\n\n", out);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "microcode/catalogue.h"
+#include "microcode/language.h"
 #include "microcode/table.h"
 
 #include <cstdio>
 
-void write_summary(const microcode_table& table, const field_catalogue& catalogue, std::FILE* out);
+void write_summary(const microcode_table& table, const field_catalogue& catalogue,
+                   hdl_language language, std::FILE* out);

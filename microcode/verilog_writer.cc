@@ -2,13 +2,12 @@
 
 #include "common/text.h"
 #include "microcode/framing.h"
+#include "microcode/rom_words.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr int OPCODE_BITS = 8;
-constexpr int ADDRESS_BITS = OPCODE_BITS + STEP_BITS;
 constexpr std::size_t RANGE_SIZE = 8;             // "[ 7:0]  ", or as many blanks for a scalar
 constexpr std::size_t PARAMETER_NAME_WIDTH = 20;  // values are padded to it after NAME_MC_
 constexpr std::size_t ADDRESS_LITERAL_WIDTH = 4 + ADDRESS_BITS;  // "11'b" and the digits

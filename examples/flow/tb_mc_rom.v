@@ -28,7 +28,7 @@ module tb_mc_rom;
                    input [7:0] alu_op, input [7:0] a_load, input [7:0] x_load,
                    input [7:0] addr_src, input [7:0] mem_wr, input [7:0] data_out,
                    input [7:0] pc_op, input [7:0] sp_op, input [7:0] flag_upd,
-                   input [7:0] next);
+                   input [7:0] seq);
     begin
       opcode = at_opcode;
       step = at_step;
@@ -42,7 +42,7 @@ module tb_mc_rom;
       check_field("PC_OP", mc.PC_OP, pc_op);
       check_field("SP_OP", mc.SP_OP, sp_op);
       check_field("FLAG_UPD", mc.FLAG_UPD, flag_upd);
-      check_field("NEXT", mc.NEXT, next);
+      check_field("SEQ", mc.SEQ, seq);
     end
   endtask
 
@@ -52,45 +52,45 @@ module tb_mc_rom;
     expect_step(8'hA9, 0, mc.U00.ALU_OP_MC_NOP, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_PC, mc.U04.MEM_WR_MC_READ, mc.U05.DATA_OUT_MC_NONE,
                 mc.U06.PC_OP_MC_INC, mc.U07.SP_OP_MC_HOLD, mc.U08.FLAG_UPD_MC_NONE,
-                mc.U09.NEXT_MC_STEP);
+                mc.U09.SEQ_MC_STEP);
     // LDA #imm, step 1: the operand goes through the ALU into A.
     expect_step(8'hA9, 1, mc.U00.ALU_OP_MC_PASS_B, mc.U01.A_LOAD_MC_LOAD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_PC, mc.U04.MEM_WR_MC_READ, mc.U05.DATA_OUT_MC_NONE,
                 mc.U06.PC_OP_MC_INC, mc.U07.SP_OP_MC_HOLD, mc.U08.FLAG_UPD_MC_NZ,
-                mc.U09.NEXT_MC_FETCH);
+                mc.U09.SEQ_MC_FETCH);
     // JSR, steps 3 to 5: push PCH, push PCL, jump.
     expect_step(8'h20, 3, mc.U00.ALU_OP_MC_NOP, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_SP, mc.U04.MEM_WR_MC_WRITE, mc.U05.DATA_OUT_MC_PCH,
                 mc.U06.PC_OP_MC_HOLD, mc.U07.SP_OP_MC_DEC, mc.U08.FLAG_UPD_MC_NONE,
-                mc.U09.NEXT_MC_STEP);
+                mc.U09.SEQ_MC_STEP);
     expect_step(8'h20, 4, mc.U00.ALU_OP_MC_NOP, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_SP, mc.U04.MEM_WR_MC_WRITE, mc.U05.DATA_OUT_MC_PCL,
                 mc.U06.PC_OP_MC_HOLD, mc.U07.SP_OP_MC_DEC, mc.U08.FLAG_UPD_MC_NONE,
-                mc.U09.NEXT_MC_STEP);
+                mc.U09.SEQ_MC_STEP);
     expect_step(8'h20, 5, mc.U00.ALU_OP_MC_NOP, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_PC, mc.U04.MEM_WR_MC_READ, mc.U05.DATA_OUT_MC_NONE,
                 mc.U06.PC_OP_MC_LOAD_ABS, mc.U07.SP_OP_MC_HOLD, mc.U08.FLAG_UPD_MC_NONE,
-                mc.U09.NEXT_MC_FETCH);
+                mc.U09.SEQ_MC_FETCH);
     // RTS, step 4: the return address comes from the stack.
     expect_step(8'h60, 4, mc.U00.ALU_OP_MC_NOP, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_SP, mc.U04.MEM_WR_MC_READ, mc.U05.DATA_OUT_MC_NONE,
                 mc.U06.PC_OP_MC_LOAD_STACK, mc.U07.SP_OP_MC_HOLD, mc.U08.FLAG_UPD_MC_NONE,
-                mc.U09.NEXT_MC_STEP);
+                mc.U09.SEQ_MC_STEP);
     // BNE, step 2: the taken branch adds the offset.
     expect_step(8'hD0, 2, mc.U00.ALU_OP_MC_ADD, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_PC, mc.U04.MEM_WR_MC_READ, mc.U05.DATA_OUT_MC_NONE,
                 mc.U06.PC_OP_MC_LOAD_REL, mc.U07.SP_OP_MC_HOLD, mc.U08.FLAG_UPD_MC_NONE,
-                mc.U09.NEXT_MC_FETCH);
+                mc.U09.SEQ_MC_FETCH);
     // INX, step 1: X is incremented through the ALU.
     expect_step(8'hE8, 1, mc.U00.ALU_OP_MC_INC, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_LOAD,
                 mc.U03.ADDR_SRC_MC_PC, mc.U04.MEM_WR_MC_READ, mc.U05.DATA_OUT_MC_NONE,
                 mc.U06.PC_OP_MC_HOLD, mc.U07.SP_OP_MC_HOLD, mc.U08.FLAG_UPD_MC_NZ,
-                mc.U09.NEXT_MC_FETCH);
+                mc.U09.SEQ_MC_FETCH);
     // LDX #imm has no rows in the example table: every field is its default.
     expect_step(8'hA2, 0, mc.U00.ALU_OP_MC_NOP, mc.U01.A_LOAD_MC_HOLD, mc.U02.X_LOAD_MC_HOLD,
                 mc.U03.ADDR_SRC_MC_PC, mc.U04.MEM_WR_MC_READ, mc.U05.DATA_OUT_MC_NONE,
                 mc.U06.PC_OP_MC_HOLD, mc.U07.SP_OP_MC_HOLD, mc.U08.FLAG_UPD_MC_NONE,
-                mc.U09.NEXT_MC_STEP);
+                mc.U09.SEQ_MC_STEP);
     if (errors == 0)
       $display("mc_rom: %0d field values at 9 addresses read back as in the table", checks);
     else

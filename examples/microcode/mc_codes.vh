@@ -43,5 +43,5 @@ localparam [1:0] FLAG_UPD_MC_NONE = 2'd0;
 localparam [1:0] FLAG_UPD_MC_NZ = 2'd1;
 localparam [1:0] FLAG_UPD_MC_BI = 2'd2;
 
-localparam NEXT_MC_STEP = 1'd0;
-localparam NEXT_MC_FETCH = 1'd1;
+localparam SEQ_MC_STEP = 1'd0;
+localparam SEQ_MC_FETCH = 1'd1;

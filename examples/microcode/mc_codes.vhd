@@ -48,7 +48,7 @@ package mc_codes is
   constant FLAG_UPD_MC_NZ : std_logic_vector(1 downto 0) := "01";
   constant FLAG_UPD_MC_BI : std_logic_vector(1 downto 0) := "10";
 
-  constant NEXT_MC_STEP : std_logic := '0';
-  constant NEXT_MC_FETCH : std_logic := '1';
+  constant SEQ_MC_STEP : std_logic := '0';
+  constant SEQ_MC_FETCH : std_logic := '1';
 
 end package mc_codes;

@@ -29,7 +29,7 @@
 //----------------------------------------------------------------------------
 //----------------------------------------------------------------------------
 // The top level rom
-module mc_rom (opcode, step, ALU_OP, A_LOAD, X_LOAD, ADDR_SRC, MEM_WR, DATA_OUT, PC_OP, SP_OP, FLAG_UPD, NEXT);
+module mc_rom (opcode, step, ALU_OP, A_LOAD, X_LOAD, ADDR_SRC, MEM_WR, DATA_OUT, PC_OP, SP_OP, FLAG_UPD, SEQ);
 
     input   [ 7:0]  opcode;
     input   [ 2:0]  step;
@@ -51,8 +51,8 @@ module mc_rom (opcode, step, ALU_OP, A_LOAD, X_LOAD, ADDR_SRC, MEM_WR, DATA_OUT,
     wire    [ 1:0]  SP_OP;
     output  [ 1:0]  FLAG_UPD;
     wire    [ 1:0]  FLAG_UPD;
-    output          NEXT;
-    wire            NEXT;
+    output          SEQ;
+    wire            SEQ;
     wire    [10:0]  addr;
 
   assign addr = {opcode, step} ;
@@ -66,7 +66,7 @@ module mc_rom (opcode, step, ALU_OP, A_LOAD, X_LOAD, ADDR_SRC, MEM_WR, DATA_OUT,
   PC_OP_rom U06 (addr, PC_OP);
   SP_OP_rom U07 (addr, SP_OP);
   FLAG_UPD_rom U08 (addr, FLAG_UPD);
-  NEXT_rom U09 (addr, NEXT);
+  SEQ_rom U09 (addr, SEQ);
 
 endmodule
 
@@ -317,28 +317,28 @@ endmodule
 
 //----------------------------------------------------------------------------
 //----------------------------------------------------------------------------
-module NEXT_rom (addr, NEXT);
+module SEQ_rom (addr, SEQ);
 
 input   [10:0]  addr;
-output          NEXT;
-reg             NEXT;
+output          SEQ;
+reg             SEQ;
 
-parameter NEXT_MC_STEP                 = 8'h00;
-parameter NEXT_MC_FETCH                = 8'h01;
+parameter SEQ_MC_STEP                 = 8'h00;
+parameter SEQ_MC_FETCH                = 8'h01;
 
 always @ (addr)
   case (addr)
-    11'b10101001001 : NEXT <= NEXT_MC_FETCH;
-    11'b10100101010 : NEXT <= NEXT_MC_FETCH;
-    11'b10001101011 : NEXT <= NEXT_MC_FETCH;
-    11'b01001100010 : NEXT <= NEXT_MC_FETCH;
-    11'b00100000101 : NEXT <= NEXT_MC_FETCH;
-    11'b01100000101 : NEXT <= NEXT_MC_FETCH;
-    11'b11010000010 : NEXT <= NEXT_MC_FETCH;
-    11'b11101000001 : NEXT <= NEXT_MC_FETCH;
-    11'b11101010001 : NEXT <= NEXT_MC_FETCH;
-    11'b00000000110 : NEXT <= NEXT_MC_FETCH;
-    default         : NEXT <= NEXT_MC_STEP;
+    11'b10101001001 : SEQ <= SEQ_MC_FETCH;
+    11'b10100101010 : SEQ <= SEQ_MC_FETCH;
+    11'b10001101011 : SEQ <= SEQ_MC_FETCH;
+    11'b01001100010 : SEQ <= SEQ_MC_FETCH;
+    11'b00100000101 : SEQ <= SEQ_MC_FETCH;
+    11'b01100000101 : SEQ <= SEQ_MC_FETCH;
+    11'b11010000010 : SEQ <= SEQ_MC_FETCH;
+    11'b11101000001 : SEQ <= SEQ_MC_FETCH;
+    11'b11101010001 : SEQ <= SEQ_MC_FETCH;
+    11'b00000000110 : SEQ <= SEQ_MC_FETCH;
+    default         : SEQ <= SEQ_MC_STEP;
   endcase
 
 endmodule

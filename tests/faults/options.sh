@@ -17,13 +17,17 @@ cd "$scratch"
 run_plain() { run "$@" | tr -d '\r'; }
 
 declare -A usage=(
-  [kelbro]=$'Usage:\n   kelbro [--codes FILE [--locked | --prune]] [--notice FILE] [--fatal-warnings] <infile>
+  [kelbro]=$'Usage:\n   kelbro [--vhdl] [--codes FILE [--locked | --prune]] [--notice FILE]
+          [--testbench FILE] [--fatal-warnings] <infile>
+  --vhdl          write the ROM as VHDL-93 in place of Verilog
   --codes FILE    also write the codes of every field\'s values to FILE
                   (.vh, .svh, .v: Verilog localparams; .vhd, .vhdl: a VHDL
                   package); the codes FILE lists stay from run to run
   --locked        read FILE only, and fail where the table would change it
   --prune         drop from FILE the values the table no longer uses
   --notice FILE   FILE\'s lines in place of the notice at the top
+  --testbench FILE  also write a self-checking testbench of the ROM to FILE
+                  (.v, .sv; .vhd, .vhdl with --vhdl)
   --fatal-warnings  fail, writing nothing, when the run gives a warning'
   [trelm]=$'Usage:\n    trelm  [--fatal-warnings] <rom file> <vhdl template>  [<vhdl output>]
   --fatal-warnings  fail, leaving the output as it was, when the run gives a warning'

@@ -1,8 +1,9 @@
 # A reference model of the microcode ROM for plain tables (no quoted cells):
-# prints the testbench that sweeps mc_rom (mode=tb) or, for every address,
-# the code each field should read (mode=expect): the first row in table order
-# that sets the field at that address, otherwise the default.
-#   awk -F, -v mode=tb|expect -f reference.awk TABLE
+# prints the testbench that sweeps mc_rom (mode=tb, Verilog; mode=vhdl_tb,
+# VHDL) or, for every address, the code each field should read
+# (mode=expect): the first row in table order that sets the field at that
+# address, otherwise the default.
+#   awk -F, -v mode=tb|vhdl_tb|expect -f reference.awk TABLE
 function trim(s) { sub(/[ \t\r\n\v\f]+$/, "", s); return toupper(s) }
 function hex(c) { return index("0123456789ABCDEF", c) - 1 }
 function opcode_of(s) {
@@ -50,6 +51,31 @@ END {
     print "    $finish;"
     print "  end"
     print "endmodule"
+  } else if (mode == "vhdl_tb") {
+    print "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.numeric_std.all;\nuse std.textio.all;"
+    print "entity tb is\nend entity tb;\narchitecture dump of tb is"
+    print "  signal opcode : std_logic_vector(7 downto 0);\n  signal step : std_logic_vector(2 downto 0);"
+    for (p = 0; p < fields; p++) {
+      w = width(count[p])
+      if (w == 1) printf "  signal rb_%d : std_logic;\n", p
+      else printf "  signal rb_%d : std_logic_vector(%d downto 0);\n", p, w - 1
+    }
+    print "  function code(v : std_logic_vector) return integer is"
+    print "  begin\n    return to_integer(unsigned(v));\n  end function code;"
+    print "  function code(b : std_logic) return integer is"
+    print "  begin\n    if b = '1' then return 1; end if;\n    return 0;\n  end function code;"
+    print "begin"
+    printf "  rom : entity work.mc_rom port map (opcode => opcode, step => step"
+    for (p = 0; p < fields; p++) printf ", %s => rb_%d", name[p], p
+    print ");"
+    print "  process\n    variable l : line;\n  begin\n    for a in 0 to 2047 loop"
+    print "      opcode <= std_logic_vector(to_unsigned(a / 8, 8));"
+    print "      step <= std_logic_vector(to_unsigned(a mod 8, 3));"
+    print "      wait for 1 ns;"
+    printf "      write(l, integer'image(a)"
+    for (p = 0; p < fields; p++) printf " & \" \" & integer'image(code(rb_%d))", p
+    print ");"
+    print "      writeline(output, l);\n    end loop;\n    wait;\n  end process;\nend architecture dump;"
   } else {
     for (a = 0; a < 2048; a++) {
       line = a

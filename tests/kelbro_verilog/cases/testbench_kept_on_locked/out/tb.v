@@ -1,0 +1,1 @@
+// the testbench of the last good run
