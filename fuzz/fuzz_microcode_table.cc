@@ -3,7 +3,9 @@
 // must match a plain model of the line and cell rules cell for cell
 // (quotes, doubled quotes, commas, case and trailing blanks), every cell
 // must lie inside its own row, and the written case items must be the ones
-// the table asks for, each with exactly 11 address digits.
+// the table asks for, each with exactly 11 address digits; the VHDL ROM
+// gives no address twice in one field, and its choices are the Verilog's
+// first items of each address.
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference_cells.h"
 #include "microcode/catalogue.h"
@@ -11,10 +13,12 @@
 #include "microcode/summary_writer.h"
 #include "microcode/table.h"
 #include "microcode/verilog_writer.h"
+#include "microcode/vhdl_writer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <set>
 
 FUZZ_HARNESS_BEGIN
 namespace {
@@ -236,6 +240,35 @@ void check_verilog(const table_model& model, const std::string& text) {
   }
 }
 
+// The address digits of each item of every field's case, in order: the
+// Verilog's (`prefix` "    11'b") or the VHDL's ("      when \""), a field
+// ending at its default line.
+std::vector<std::vector<std::string>> case_addresses(const std::string& text,
+                                                     std::string_view prefix,
+                                                     std::string_view end) {
+  std::vector<std::vector<std::string>> fields(1);
+  for (std::string_view line : split_lines(text)) {
+    if (line.starts_with(prefix)) fields.back().emplace_back(line.substr(prefix.size(), 11));
+    if (line.starts_with(end)) fields.emplace_back();
+  }
+  fields.pop_back();
+  return fields;
+}
+
+void check_vhdl(const std::string& verilog, const std::string& vhdl) {
+  const auto from_verilog = case_addresses(verilog, "    11'b", "    default ");
+  const auto from_vhdl = case_addresses(vhdl, "      when \"", "      when others ");
+  FUZZ_CHECK(from_vhdl.size() == static_cast<std::size_t>(catalogue.field_count));
+  FUZZ_CHECK(from_vhdl.size() == from_verilog.size());
+  for (std::size_t p = 0; p < from_vhdl.size(); ++p) {
+    std::vector<std::string> first;
+    std::set<std::string> seen;
+    for (const std::string& address : from_verilog[p])
+      if (seen.insert(address).second) first.push_back(address);
+    FUZZ_CHECK(from_vhdl[p] == first);
+  }
+}
+
 // One summary line per instruction group, with the group's rows as its
 // clock count and its last flags cell.
 void check_summary(const table_model& model, const std::string& text) {
@@ -308,6 +341,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   verilog_out.file = verilog.file;
   write_verilog(table, catalogue, verilog_out);
   check_verilog(model, verilog.text());
+  memory_output vhdl;
+  verilog_out.file = vhdl.file;
+  write_vhdl(table, catalogue, nullptr, verilog_out);
+  check_vhdl(verilog.text(), vhdl.text());
   memory_output summary;
   write_summary(table, catalogue, hdl_language::verilog, summary.file);
   check_summary(model, summary.text());

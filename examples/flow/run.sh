@@ -84,10 +84,10 @@ echo "(and $(grep -c -- ' ---$' opcodes.txt) named opcodes that never ran, each 
 
 echo "== 5. Rebuild the control ROM with make"
 mkdir make
-cp "$repo/examples/microcode"/{Makefile,mc_table.csv,mc_codes.vh} tb_codes.v make/
+cp "$repo/examples/microcode"/{Makefile,mc_table.csv,mc_codes.vh,mc_codes.vhd} tb_codes.v make/
 cd make
 build_rom() { show make -j8; make -j8 --no-print-directory KELBRO_VERILOG="$kelbro_verilog"; }
-up_to_date() { make -q KELBRO_VERILOG="$kelbro_verilog" mc_rom.v; }
+up_to_date() { make -q KELBRO_VERILOG="$kelbro_verilog" all; }
 build_rom
 show make -j8; up_to_date || { echo "Error:  a second make would build mc_rom.v again."; exit 1; }
 echo "(nothing to do)"
@@ -104,5 +104,6 @@ show vvp -n tb_codes.vvp; vvp -n tb_codes.vvp
 show touch mc_table.csv; touch mc_table.csv
 up_to_date && { echo "Error:  make would not rebuild mc_rom.v after the table changed."; exit 1; }
 build_rom
+show make test; make --no-print-directory KELBRO_VERILOG="$kelbro_verilog" test
 show make check; make --no-print-directory KELBRO_VERILOG="$kelbro_verilog" check
 echo "== Flow complete"

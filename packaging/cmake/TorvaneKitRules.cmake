@@ -6,7 +6,7 @@
 #   torvane_microcode_rom(<output> TABLE <table.csv> [CODES <file>]
 #                         [NOTICE <file>] [VHDL] [LOCKED] [FATAL_WARNINGS]
 #                         [TARGET <name>])
-#     The control ROM of the table. The codes file is an input the run also
+#     The control ROM of the table, in VHDL with VHDL. The codes file is an input the run also
 #     updates: a hand edit rebuilds the ROM, an unchanged file rebuilds
 #     nothing. Without LOCKED, a codes file that does not exist yet is made
 #     when the project is configured, so that the build can depend on it.
@@ -47,10 +47,6 @@ function(torvane_microcode_rom output)
   cmake_parse_arguments(PARSE_ARGV 1 arg "VHDL;LOCKED;FATAL_WARNINGS" "TABLE;CODES;NOTICE;TARGET" "")
   _torvane_check(torvane_microcode_rom "${output}" "TABLE <table.csv>" "${arg_TABLE}"
                  ${arg_UNPARSED_ARGUMENTS})
-  if(arg_VHDL)
-    message(FATAL_ERROR "torvane_microcode_rom(${output}): VHDL needs a kelbro_verilog that writes "
-                        "VHDL (--vhdl); the installed one, ${TorvaneKit_VERSION}, writes Verilog only.")
-  endif()
   # kelbro_verilog runs in the source folder with the names as given, so
   # that the codes file's heading names the table as the project does.
   set(here "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -58,6 +54,9 @@ function(torvane_microcode_rom output)
   get_filename_component(table "${arg_TABLE}" ABSOLUTE BASE_DIR "${here}")
   get_target_property(program TorvaneKit::kelbro_verilog IMPORTED_LOCATION)
   set(arguments)
+  if(arg_VHDL)
+    list(APPEND arguments --vhdl)
+  endif()
   set(depends "${table}")
   if(arg_CODES)
     get_filename_component(codes "${arg_CODES}" ABSOLUTE BASE_DIR "${here}")

@@ -1,4 +1,5 @@
-"""FuseSoC generator: the Verilog control ROM of a microcode table."""
+"""FuseSoC generator: the control ROM of a microcode table, in Verilog or
+(parameter vhdl: true) in VHDL."""
 import os
 import sys
 
@@ -9,8 +10,9 @@ import torvane_fusesoc as kit  # noqa: E402
 def main():
     config = kit.read_config(sys.argv)
     table = kit.parameter(config, "table", required=True)
-    output = kit.parameter(config, "output", default="mc_rom.v")
-    command = [kit.program("kelbro_verilog")]
+    vhdl = bool(kit.parameter(config, "vhdl", default=False))
+    output = kit.parameter(config, "output", default="mc_rom.vhd" if vhdl else "mc_rom.v")
+    command = [kit.program("kelbro_verilog")] + (["--vhdl"] if vhdl else [])
     codes = kit.parameter(config, "codes")
     if codes:
         command += ["--codes", codes]
@@ -20,7 +22,7 @@ def main():
     # The names as the core gives them, from its folder, so that the codes
     # file's heading names the table as the core does.
     kit.run_to_file(command + [table], os.path.abspath(output), config["files_root"])
-    kit.write_core(config, output, "verilogSource")
+    kit.write_core(config, output, "vhdlSource" if vhdl else "verilogSource")
 
 
 if __name__ == "__main__":

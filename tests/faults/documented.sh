@@ -15,6 +15,16 @@ while IFS='|' read -r tool phrase where; do
 done << 'EOF_ROWS'
 kelbro_verilog|--codes|readme
 kelbro_verilog|--notice|readme
+kelbro_verilog|--vhdl|readme
+kelbro_verilog|--testbench|readme
+kelbro_verilog|mc_rom: 2048 addresses checked, 0 mismatches|readme
+kelbro_verilog|is a reserved word of VHDL; --vhdl cannot name it.
+kelbro_verilog|is no VHDL identifier; --vhdl cannot name it.
+kelbro_verilog|; --vhdl cannot name it.
+kelbro_verilog|is Verilog; --vhdl needs a .vhd or .vhdl one.
+kelbro_verilog|is VHDL; give --vhdl, or name it .v.
+kelbro_verilog|wants a name ending in .v, .sv, .vhd or .vhdl.
+kelbro_verilog|is the codes file
 kelbro_verilog|; a file of that name is ./|readme
 kelbro_verilog|comes after the files; options come first.|readme
 trelm|; a file of that name is ./

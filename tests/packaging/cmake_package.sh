@@ -3,8 +3,7 @@
 # CMake package: a project (consumer/) finds it with find_package(TorvaneKit
 # 1.5 REQUIRED), builds its ROMs, builds nothing the second time, rebuilds
 # the control ROM after an edit of the table and after a hand edit of a
-# code, which the ROM then follows; VHDL is refused while the kit writes
-# Verilog only.
+# code, which the ROM then follows; VHDL gives the VHDL ROM of the table.
 source "$(dirname "$0")/../lib.sh"
 build=$(realpath "$1")
 consumer=$(cd "$(dirname "$0")/consumer" && pwd)
@@ -47,8 +46,10 @@ build || fail "the build after a codes edit failed: $(tail -3 build.log)"
 grep -Eq "^parameter ALU_OP_MC_PASS_B +=  *8'h02;" out/mc_rom.v ||
   fail "the ROM did not follow the hand edit: $(grep 'ALU_OP_MC_PASS_B *=' out/mc_rom.v)"
 
-# VHDL is refused at configure time, with what to do.
-configure -DWANT_VHDL=ON && fail "VHDL was not refused"
-tr -s ' \n' '  ' < configure.log | grep -q "VHDL needs a kelbro_verilog that writes VHDL (--vhdl)" ||
-  fail "VHDL was refused without saying why: $(grep -m 2 -A2 'CMake Error' configure.log)"
+# VHDL: the same table's ROM in VHDL, its codes a VHDL package.
+cp "$repo/examples/microcode/mc_codes.vhd" project/
+configure -DWANT_VHDL=ON || fail "VHDL does not configure: $(tail -5 configure.log)"
+build || fail "the build with VHDL failed: $(tail -3 build.log)"
+(cd project && "$scratch/prefix/bin/kelbro_verilog" --vhdl --codes mc_codes.vhd mc_table.csv) > expected.vhd 2> /dev/null
+cmp -s expected.vhd out/mc_rom.vhd || fail "the VHDL ROM is not kelbro_verilog --vhdl's ROM of the table"
 finish

@@ -2,9 +2,10 @@
 # fusesoc_generators.sh BUILD_DIR: the installed FuseSoC generators of the
 # kit, called as FuseSoC calls a generator (the path of a gapi 1.0 file, in
 # a working folder of its own): the control ROM is kelbro_verilog's ROM of
-# the table, with its codes file kept in the calling core's folder; the
-# model is filled from the image; each generated core names its file in
-# its language; a failing table fails the generator and leaves no ROM.
+# the table (in VHDL with vhdl: true), with its codes file kept in the
+# calling core's folder; the model is filled from the image; each generated
+# core names its file in its language; a failing table fails the generator
+# and leaves no ROM.
 source "$(dirname "$0")/../lib.sh"
 build=$(realpath "$1")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,7 +15,8 @@ cmake --install "$build" --prefix "$scratch/prefix" > install.log 2>&1 || die "c
 generators=$scratch/prefix/share/torvane-kit/fusesoc
 [ -f "$generators/torvane_kit.core" ] || die "no torvane_kit.core in share/torvane-kit/fusesoc"
 mkdir core rom model
-cp "$repo/examples/microcode/mc_table.csv" "$repo/examples/microcode/mc_codes.vh" "$repo/examples/flow/boot_rom.vhd" core/
+cp "$repo/examples/microcode/mc_table.csv" "$repo/examples/microcode/mc_codes.vh" \
+  "$repo/examples/microcode/mc_codes.vhd" "$repo/examples/flow/boot_rom.vhd" core/
 head -c 1024 /dev/urandom > core/boot.bin
 # gapi_file NAME PARAMETERS...: the file FuseSoC writes for a generator.
 gapi_file() {
@@ -30,6 +32,14 @@ cmp -s expected.v rom/mc_rom.v || fail "the generated ROM is not kelbro_verilog'
 cmp -s "$repo/examples/microcode/mc_codes.vh" core/mc_codes.vh || fail "the codes file changed"
 grep -q '^name: user:generated:rom:0$' rom/generated.core && grep -q -- '- mc_rom.v$' rom/generated.core &&
   grep -q 'file_type: verilogSource' rom/generated.core || fail "the ROM's core: $(cat rom/generated.core)"
+
+# vhdl: true gives the ROM in VHDL, named and typed so.
+gapi_file vrom "table: mc_table.csv" "codes: mc_codes.vhd" "vhdl: true"
+(cd rom && python3 "$generators/torvane_microcode_rom.py" ../vrom.yml) || fail "the VHDL ROM generator failed"
+(cd core && "$scratch/prefix/bin/kelbro_verilog" --vhdl --codes mc_codes.vhd mc_table.csv) > expected.vhd 2> /dev/null
+cmp -s expected.vhd rom/mc_rom.vhd || fail "the generated VHDL ROM is not kelbro_verilog --vhdl's ROM"
+grep -q -- '- mc_rom.vhd$' rom/generated.core && grep -q 'file_type: vhdlSource' rom/generated.core ||
+  fail "the VHDL ROM's core: $(cat rom/generated.core)"
 
 gapi_file model "image: boot.bin" "model: boot_rom.vhd"
 (cd model && python3 "$generators/torvane_fill_rom.py" ../model.yml) || fail "the model generator failed"
