@@ -33,29 +33,37 @@ const char* name_of(int opcode) { return names[opcode]; }
 
 // The lines that the report must hold, in the order given by `stats`, and a
 // check that this order is by count, largest first.
+report_rows rows;
+
+report_sources by_opcode(const opcode_tally& tally) {
+  return {&tally, nullptr, nullptr, report_grouping::opcode, false};
+}
+
 std::string expected_report(const opcode_tally& tally) {
-  opcode_stat stats[OPCODE_COUNT];
-  sort_stats(&tally, stats);
+  build_rows(by_opcode(tally), rows);
+  FUZZ_CHECK(rows.count == OPCODE_COUNT);
   std::string report;
   bool seen[OPCODE_COUNT] = {};
   for (int i = 0; i < OPCODE_COUNT; ++i) {
-    const opcode_stat& stat = stats[i];
-    FUZZ_CHECK(stat.opcode >= 0 && stat.opcode < OPCODE_COUNT && !seen[stat.opcode]);
-    seen[stat.opcode] = true;
-    FUZZ_CHECK(stat.count == tally.count[stat.opcode]);
-    FUZZ_CHECK(stat.name == name_of(stat.opcode));
-    FUZZ_CHECK(i == 0 || stats[i - 1].count >= stat.count);
+    const report_row& row = rows.rows[i];
+    const int opcode = row.first_opcode;
+    FUZZ_CHECK(opcode >= 0 && opcode < OPCODE_COUNT && !seen[opcode]);
+    seen[opcode] = true;
+    FUZZ_CHECK(row.count == tally.count[opcode]);
+    FUZZ_CHECK(row.named == (name_of(opcode) != nullptr));
+    FUZZ_CHECK(!row.named || std::strcmp(row.name, name_of(opcode)) == 0);
+    FUZZ_CHECK(i == 0 || rows.rows[i - 1].count >= row.count);
     char line[64];
-    double percent = static_cast<double>(stat.count) * 100 / static_cast<double>(tally.total);
-    if (stat.count > 0 && stat.name != nullptr)
-      std::snprintf(line, sizeof line, "%-12s %8.4f\n", stat.name, percent);
-    else if (stat.count > 0)
-      std::snprintf(line, sizeof line, "0x%02X         %8.4f\n", stat.opcode, percent);
-    else if (stat.name != nullptr)
-      std::snprintf(line, sizeof line, "%-12s ---\n", stat.name);
+    double percent = static_cast<double>(row.count) * 100 / static_cast<double>(tally.total);
+    if (row.count > 0 && row.named)
+      std::snprintf(line, sizeof line, "%-12s %8.4f\n", name_of(opcode), percent);
+    else if (row.count > 0)
+      std::snprintf(line, sizeof line, "0x%02X         %8.4f\n", opcode, percent);
+    else if (row.named)
+      std::snprintf(line, sizeof line, "%-12s ---\n", name_of(opcode));
     else
       line[0] = '\0';
-    if (stat.count > 0) FUZZ_CHECK(std::strlen(line) == 22);  // 21 characters and the line feed
+    if (row.count > 0) FUZZ_CHECK(std::strlen(line) == 22);  // 21 characters and the line feed
     report += line;
   }
   return report;
@@ -129,16 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(std::memcmp(&streamed, &whole, sizeof whole) == 0);
 
   begin_stdout();
-  int result = write_report(&whole, "log", report_form::plain);
+  const std::string expected = expected_report(whole);
+  int result = write_report(by_opcode(whole), rows, "log", report_form::plain);
   const std::string report = end_stdout();
   begin_stdout();
-  int csv_result = write_report(&whole, "log", report_form::csv);
+  int csv_result = write_report(by_opcode(whole), rows, "log", report_form::csv);
   const std::string csv = end_stdout();
   if (whole.total == 0) {
     FUZZ_CHECK(result == 1 && report == "Error:  No instructions to count.\n");
     FUZZ_CHECK(csv_result == 1 && csv == report);
   } else {
-    FUZZ_CHECK(result == 0 && report == expected_report(whole));
+    FUZZ_CHECK(result == 0 && report == expected);
     FUZZ_CHECK(csv_result == 0 && csv_adds_up(csv, whole));
   }
   return 0;

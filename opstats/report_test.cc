@@ -11,14 +11,22 @@ namespace {
 
 log_readers readers;  // too large for the stack
 
+report_rows rows;  // filled for each report
+
+report_sources by_opcode(const opcode_tally& tally) {
+  return {&tally, nullptr, nullptr, report_grouping::opcode, false};
+}
+
 std::string report_text(const opcode_tally& tally, int* status,
                         report_form form = report_form::plain) {
+  const report_sources sources = by_opcode(tally);
+  build_rows(sources, rows);
   testing::internal::CaptureStdout();
-  *status = write_report(&tally, "run.log", form);
+  *status = write_report(sources, rows, "run.log", form);
   return testing::internal::GetCapturedStdout();
 }
 
-TEST(SortStats, LargestCountFirstAndEqualCountsByOpcode) {
+TEST(BuildRows, LargestCountFirstAndEqualCountsByOpcode) {
   opcode_tally tally;
   clear_tally(&tally);
   tally.count[0xFF] = 1;
@@ -26,40 +34,46 @@ TEST(SortStats, LargestCountFirstAndEqualCountsByOpcode) {
   tally.count[0x02] = 5;
   tally.count[0x00] = 7;
   tally.total = 18;
-  opcode_stat stats[OPCODE_COUNT];
-  sort_stats(&tally, stats);
+  build_rows(by_opcode(tally), rows);
 
+  ASSERT_EQ(rows.count, OPCODE_COUNT);
   const int leading[] = {0x00, 0x02, 0xA9, 0xFF};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(stats[i].opcode, leading[i]) << i;
-  EXPECT_EQ(stats[0].count, 7u);
-  EXPECT_STREQ(stats[0].name, "BRK IMP");
-  EXPECT_EQ(stats[1].name, nullptr);
-  EXPECT_STREQ(stats[2].name, "LDA IMM");
-  EXPECT_EQ(stats[3].name, nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rows.rows[i].first_opcode, leading[i]) << i;
+  EXPECT_EQ(rows.rows[0].count, 7u);
+  EXPECT_STREQ(rows.rows[0].name, "BRK IMP");
+  EXPECT_FALSE(rows.rows[1].named);
+  EXPECT_STREQ(rows.rows[1].name, "0x02");
+  EXPECT_STREQ(rows.rows[2].name, "LDA IMM");
+  EXPECT_FALSE(rows.rows[3].named);
   // The opcodes that never occur follow in ascending order.
   int previous = -1;
   for (int i = 4; i < OPCODE_COUNT; ++i) {
-    EXPECT_EQ(stats[i].count, 0u);
-    EXPECT_GT(stats[i].opcode, previous);
-    previous = stats[i].opcode;
+    EXPECT_EQ(rows.rows[i].count, 0u);
+    EXPECT_GT(rows.rows[i].first_opcode, previous);
+    previous = rows.rows[i].first_opcode;
   }
 }
 
-TEST(ByCountDescending, PutsEqualCountsInAscendingOrderOfOpcodeWhateverTheInputOrder) {
-  // The report's array is built in opcode order, which an order-keeping sort
-  // would leave as it is; a shuffled one shows the rule itself.
-  opcode_stat stats[OPCODE_COUNT];
+TEST(ByWeightDescending, CyclesThenCountThenOpcodeWhateverTheInputOrder) {
+  // The rows are built in opcode order, which an order-keeping sort would
+  // leave as it is; a shuffled array shows the rule itself.
+  report_row shuffled[OPCODE_COUNT];
   for (int i = 0; i < OPCODE_COUNT; ++i) {
     int opcode = (i * 97 + 13) % OPCODE_COUNT;  // 97 is prime to 256: every opcode once
-    stats[i] = {nullptr, opcode, static_cast<std::uint64_t>(opcode % 3)};
+    shuffled[i] = {{},     false,
+                   opcode, static_cast<std::uint64_t>(opcode % 3),
+                   false,  static_cast<std::uint64_t>(opcode % 5 == 0 ? opcode % 7 : 0),
+                   -1,     0};
   }
-  std::qsort(stats, OPCODE_COUNT, sizeof stats[0], by_count_descending);
+  std::qsort(shuffled, OPCODE_COUNT, sizeof shuffled[0], by_weight_descending);
   for (int i = 1; i < OPCODE_COUNT; ++i) {
-    const opcode_stat& before = stats[i - 1];
-    const opcode_stat& after = stats[i];
-    EXPECT_TRUE(before.count > after.count ||
-                (before.count == after.count && before.opcode < after.opcode))
-        << i << ": " << before.opcode << " before " << after.opcode;
+    const report_row& before = shuffled[i - 1];
+    const report_row& after = shuffled[i];
+    EXPECT_TRUE(before.cycles > after.cycles ||
+                (before.cycles == after.cycles &&
+                 (before.count > after.count ||
+                  (before.count == after.count && before.first_opcode < after.first_opcode))))
+        << i << ": " << before.first_opcode << " before " << after.first_opcode;
   }
 }
 
@@ -180,7 +194,7 @@ TEST(LogWarnings, APartialRecordAndUndefinedOpcodes) {
     tally.count[0x02] = static_cast<std::uint64_t>(c.undefined);
     tally.total = static_cast<std::uint64_t>(c.defined + c.undefined);
     testing::internal::CaptureStderr();
-    write_log_warnings(&tally, c.left_over, "x.log");
+    write_log_warnings(&tally, c.left_over, "x.log", nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.left_over;
   }
 }

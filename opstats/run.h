@@ -1,31 +1,30 @@
-// One run of vistal: its command line, [--csv] [--fatal-warnings] LOG, the
-// options in either order, each at most once, before the log; and the log
-// counted and reported.
+// One run of vistal: every log counted on its own and added into one
+// tally, then the report of them all, and the chart.
 #pragma once
 
-#include "common/command_line.h"
+#include "common/replacement.h"
+#include "opstats/baseline.h"
 #include "opstats/count.h"
+#include "opstats/microcode_summary.h"
+#include "opstats/options.h"
+#include "opstats/report.h"
 
-#include <cstdio>
+#include <cstddef>
 
-constexpr const char* VISTAL_USAGE = "Usage:  vistal <filename>";
-constexpr const char* VISTAL_HELP =
-    "Usage:  vistal [--csv] [--fatal-warnings] <filename>\n"
-    "  --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent\n"
-    "  --fatal-warnings  fail, printing no report, when the log gives a warning";
-constexpr program_option VISTAL_OPTIONS[] = {{"--csv", false}, {"--fatal-warnings", false}};
-
-struct vistal_options {
-  bool csv;
-  bool fatal_warnings;
-  const char* log_path;
+// What a run works in: too large for a stack, owned by main.
+struct vistal_run {
+  log_readers readers;
+  microcode_summary microcode;
+  baseline_report baseline;
+  opcode_tally logs[LOGS_MAX];  // each log's own, for its warnings
+  std::size_t left_over[LOGS_MAX];
+  opcode_tally total;
+  report_rows rows;
+  replacement chart;  // with --svg
 };
 
-// Reads the arguments after the program's name; false for anything but the
-// command line above.
-bool read_options(int argc, char** argv, vistal_options& options);
-
-// Counts the open log with `readers` and reports it; with --fatal-warnings
-// its warnings come first, and one fails the run before any report.
-// Returns the exit status.
-int report_log(const vistal_options& options, std::FILE* log, log_readers& readers);
+// Does the run: the warnings of each log come after the report or, with
+// --fatal-warnings, first, where one fails the run before any report.
+// Returns the exit status: 0, 1 for a failure, 2 when a share moved by
+// more than the threshold from the baseline.
+int run_vistal(const vistal_options& options, vistal_run& run);

@@ -14,7 +14,9 @@
 # vistal's time as a multiple of `dd if=LOG of=/dev/null bs=1M`, where the
 # cost of starting and waiting for the threads shows. Then, through a pipe,
 # `cat LOG | vistal /dev/stdin` against `cat LOG | cat > /dev/null`, pair by
-# pair.
+# pair. Last, the same records as four logs with --microcode (the example
+# ROM's summary) against the one log: the report's work is per opcode, so
+# the ratio stays near 1.
 set -eu
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -88,4 +90,15 @@ done | sort -n | awk '{ r[NR] = $1 } END {
   m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
   printf "through a pipe: vistal %.2f times the throughput of cat (median of %d pairs; %.2f to %.2f)\n",
          m, NR, r[1], r[NR] }'
+quarter=$work/exec.log.q
+[ -f "${quarter}3" ] && [ "$(stat -c %s "${quarter}0")" = $((bytes / 4)) ] ||
+  split -n 4 -a 1 -d "$log" "$quarter"
+rom=$here/../../examples/microcode/mc_rom.v
+hyperfine -N --warmup 2 --runs "${VISTAL_BENCH_RUNS:-10}" --export-csv "$work/times-logs.csv" \
+  -n one "$vistal $log" -n four "$vistal --microcode $rom ${quarter}0 ${quarter}1 ${quarter}2 ${quarter}3" \
+  > /dev/null 2>&1
+awk -F, 'NR > 1 { median[$1] = $4 }
+  END { printf "four logs with --microcode: %.2f times the one log'"'"'s time (medians %.1f and %.1f ms)\n",
+               median["four"] / median["one"], median["four"] * 1000, median["one"] * 1000 }' \
+  "$work/times-logs.csv"
 echo "peak memory (max RSS) of vistal on the log: $(/usr/bin/time -f %M "$vistal" "$log" 2>&1 >/dev/null) KB"

@@ -62,6 +62,25 @@ trelm|trelm: error: cannot make a temporary file (|readme
 trelm|trelm: error: cannot write standard output
 trelm|: error: cannot open (
 vistal|--csv|readme
+vistal|--microcode|readme
+vistal|--baseline|readme
+vistal|--threshold|readme
+vistal|--by mnemonic|readme
+vistal|--counts|readme
+vistal|--svg|readme
+vistal|has no opcode summary (no
+vistal|is no line of an opcode summary.
+vistal|is no line of a vistal --csv report.
+vistal|--baseline needs one by opcode.
+vistal|the microcode has no instruction for it.
+vistal|coverage:
+vistal|never ran:
+vistal|moved:
+vistal|(standard input) is given twice.
+vistal|--baseline and --threshold come together.
+vistal|--threshold takes percentage points (such as 0.5), not
+vistal|--by takes mnemonic or mode, not
+vistal|is the log
 kelbro_verilog|--fatal-warnings|readme
 trelm|--fatal-warnings|readme
 vistal|--fatal-warnings|readme

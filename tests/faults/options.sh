@@ -31,8 +31,15 @@ declare -A usage=(
   --fatal-warnings  fail, writing nothing, when the run gives a warning'
   [trelm]=$'Usage:\n    trelm  [--fatal-warnings] <rom file> <vhdl template>  [<vhdl output>]
   --fatal-warnings  fail, leaving the output as it was, when the run gives a warning'
-  [vistal]=$'Usage:  vistal [--csv] [--fatal-warnings] <filename>
+  [vistal]=$'Usage:  vistal [options] <filename>...
   --csv   the report as comma-separated lines: opcode,mnemonic,mode,count,percent
+  --counts          each line of the report also gives its count
+  --by mnemonic|mode  the report grouped by mnemonic or by addressing mode
+  --microcode ROM   each opcode\'s share of the cycles, from ROM\'s opcode
+                    summary, and the instructions that never ran
+  --baseline REPORT.csv --threshold P  the opcodes whose share moved by
+                    more than P points from an earlier --csv report (status 2)
+  --svg FILE        also a bar chart of the report, as SVG
   --fatal-warnings  fail, printing no report, when the log gives a warning'
 )
 declare -A name=([kelbro]=kelbro_verilog [trelm]=trelm [vistal]=vistal)
@@ -114,8 +121,11 @@ kelbro|--locked t.csv
 kelbro|--prune --notice n.txt t.csv
 kelbro|--codes a.vh --locked --prune t.csv
 kelbro|--locked --codes a.vh --locked t.csv
+kelbro|--vhdl --vhdl t.csv
+kelbro|--testbench
 vistal|--csv
-vistal|--csv a.log b.log
+vistal|--by mnemonic --by mode a.log
+vistal|--csv --microcode
 vistal|--version a.log
 vistal|--fatal-warnings --csv --fatal-warnings a.log
 vistal|--csv --fatal-warnings

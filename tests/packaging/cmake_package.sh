@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake_package.sh BUILD_DIR: the kit installed into a prefix of its own is a
 # CMake package: a project (consumer/) finds it with find_package(TorvaneKit
-# 1.5 REQUIRED), builds its ROMs, builds nothing the second time, rebuilds
+# 1.6 REQUIRED), builds its ROMs, builds nothing the second time, rebuilds
 # the control ROM after an edit of the table and after a hand edit of a
 # code, which the ROM then follows; VHDL gives the VHDL ROM of the table.
 source "$(dirname "$0")/../lib.sh"
