@@ -20,3 +20,12 @@ void put_hex2(text_out& out, unsigned value) {
   put_char(out, "0123456789ABCDEF"[(value >> 4) & 15u]);
   put_char(out, "0123456789ABCDEF"[value & 15u]);
 }
+
+void put_assignment(text_out& out, std::string_view name, std::string_view value) {
+  put(out, name);
+  put(out, " <= ");
+  put(out, name);
+  put(out, "_MC_");
+  put(out, value);
+  put(out, ";\n");
+}

@@ -45,3 +45,7 @@ void put_number(text_out& out, int value, int width);
 
 // Two upper-case hexadecimal digits, as "%02X" writes a value below 256.
 void put_hex2(text_out& out, unsigned value);
+
+// "NAME <= NAME_MC_VALUE;" and the line end: a case item's assignment in
+// the ROM of either language.
+void put_assignment(text_out& out, std::string_view name, std::string_view value);

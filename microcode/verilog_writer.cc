@@ -78,16 +78,6 @@ void put_top_module(text_out& out, const rom_source& rom) {
   put(out, "\nendmodule\n\n");
 }
 
-// "NAME <= NAME_MC_VALUE;" and the line end.
-void put_assignment(text_out& out, std::string_view name, std::string_view value) {
-  put(out, name);
-  put(out, " <= ");
-  put(out, name);
-  put(out, "_MC_");
-  put(out, value);
-  put(out, ";\n");
-}
-
 // One item per row that sets the field, in table order; the default covers
 // every other address.
 void put_case_items(text_out& out, const rom_source& rom, int p) {

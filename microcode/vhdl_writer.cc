@@ -74,12 +74,7 @@ void put_when(text_out& out, std::string_view choice, std::string_view name,
   put(out, "      when ");
   put_padded(out, choice, CHOICE_WIDTH);
   put(out, " => ");
-  put(out, name);
-  put(out, " <= ");
-  put(out, name);
-  put(out, "_MC_");
-  put(out, value);
-  put(out, ";\n");
+  put_assignment(out, name, value);
 }
 
 // One choice per row that sets the field, in table order; VHDL takes no

@@ -11,7 +11,8 @@
 #  3. kelbro_verilog turns the example microcode table into mc_rom, and Icarus
 #     Verilog simulates it against values taken from the table.
 #  4. trace6502 runs the program and writes its execution log, and vistal
-#     reports how often each opcode was executed.
+#     reports how often each opcode was executed and, with the control ROM,
+#     where its cycles went and which instructions of the microcode it ran.
 #  5. examples/microcode/Makefile rebuilds the control ROM as a makefile
 #     should: a second make does nothing, a code edited by hand in the codes
 #     file rebuilds the ROM, which Icarus then reads back through the codes'
@@ -81,6 +82,12 @@ reported=$(grep -vc -- ' ---$' opcodes.txt)
 [ "$executed" = "$reported" ] ||
   { echo "Error:  the log holds $executed opcodes, vistal reports $reported."; exit 1; }
 echo "(and $(grep -c -- ' ---$' opcodes.txt) named opcodes that never ran, each with ---)"
+show "vistal --microcode mc_rom.v fib.log > cycles.txt"
+"$vistal" --microcode mc_rom.v fib.log > cycles.txt 2> /dev/null
+head -3 cycles.txt
+sed -n '/^coverage: /,$p' cycles.txt
+grep -qx 'coverage: 8 of 10 instructions ran' cycles.txt ||
+  { echo "Error:  the program's coverage of the microcode is not 8 of 10."; exit 1; }
 
 echo "== 5. Rebuild the control ROM with make"
 mkdir make
