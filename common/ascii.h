@@ -59,5 +59,12 @@ constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether `name` goes on past `suffix` and ends with it, in any case (a
+// file's language from its name).
+constexpr bool has_suffix(std::string_view name, std::string_view suffix) {
+  return name.size() > suffix.size() &&
+         equal_ignoring_case(name.substr(name.size() - suffix.size()), suffix);
+}
+
 // The value of a hexadecimal digit.
 constexpr int hex_value(char c) { return is_digit(c) ? c - '0' : to_upper(c) - 'A' + 10; }

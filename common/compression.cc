@@ -28,11 +28,6 @@ constexpr compressed_format FORMATS[] = {
 };
 constexpr std::size_t SIGNATURE_MAX = 6;
 
-bool ends_with(std::string_view name, std::string_view suffix) {
-  return name.size() > suffix.size() &&
-         equal_ignoring_case(name.substr(name.size() - suffix.size()), suffix);
-}
-
 }  // namespace
 
 const char* compression_of(std::FILE* file, const char* path) {
@@ -43,7 +38,7 @@ const char* compression_of(std::FILE* file, const char* path) {
   if (got <= 0) return nullptr;
   const std::string_view first(start, static_cast<std::size_t>(got));
   for (const compressed_format& format : FORMATS)
-    if (ends_with(path, format.suffix) && first.starts_with(format.signature)) return format.name;
+    if (has_suffix(path, format.suffix) && first.starts_with(format.signature)) return format.name;
   return nullptr;
 }
 

@@ -241,3 +241,15 @@ void discard_replacement(replacement& file) {
   remove_temp_file(file.staging);
   release_lock(file);
 }
+
+int check_apart_from_run(const char* path, const char* subject, const run_file* others,
+                         std::size_t count) {
+  if (names_standard_output(path))
+    return report_error(about_file(path), "%s '%s' is standard output.", subject,
+                        shown_name(path).text);
+  for (std::size_t i = 0; i < count; ++i)
+    if (others[i].path != nullptr && same_regular_file(path, others[i].path))
+      return report_error(about_file(path), "%s '%s' is %s '%s'.", subject, shown_name(path).text,
+                          others[i].words, shown_name(others[i].path).text);
+  return 0;
+}

@@ -22,6 +22,7 @@
 
 #include "common/files.h"
 
+#include <cstddef>
 #include <cstdio>
 
 // What differs between the files a program replaces: the names of its own
@@ -73,3 +74,17 @@ int commit_replacement(replacement& file);
 
 // Removes the staging file and ends the lock, leaving the file as it was.
 void discard_replacement(replacement& file);
+
+// Another file of the run, which the file to be replaced must not be: its
+// words in a message ("the table") and its path (null for none).
+struct run_file {
+  const char* words;
+  const char* path;
+};
+
+// Refuses a file to be replaced that is standard output, "SUBJECT 'FILE' is
+// standard output.", or one of `others`, "SUBJECT 'FILE' is WORDS 'OTHER'.",
+// in that order: it would be read as one and written as the other. Returns
+// 0, or 1 after the message.
+int check_apart_from_run(const char* path, const char* subject, const run_file* others,
+                         std::size_t count);

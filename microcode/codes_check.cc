@@ -62,7 +62,7 @@ int check_vhdl_names(const microcode_table& table, const field_catalogue& catalo
                      const code_pins& pins) {
   for (int p = 0; p < catalogue.field_count; ++p) {
     const char* name = field_name(table, p);
-    if (!is_letter(name[0]) || !fits_vhdl_name(name))
+    if (!is_vhdl_identifier(name))
       return report_error(
           at_row(table, ROW_HEADER),
           "field name \"%s\" is no VHDL identifier; the codes package cannot name it.", name);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -18,18 +19,6 @@ constexpr const char* OPEN_FAILURE = "Error:  Can't open '%s'.";
 // read, so it is never renamed over.
 constexpr replacement_role CODES_ROLE = {".kelbro-codes-", ".kelbro-codes-old-", OPEN_FAILURE,
                                          true};
-
-bool is_vhdl_identifier(std::string_view name) {
-  if (name.empty() || !is_letter(name.front()) || !fits_vhdl_name(name)) return false;
-  for (char c : name)
-    if (!is_letter(c) && !is_digit(c) && c != '_') return false;
-  return !is_vhdl93_reserved(name);
-}
-
-bool has_suffix(std::string_view name, std::string_view suffix) {
-  return name.size() > suffix.size() &&
-         equal_ignoring_case(name.substr(name.size() - suffix.size()), suffix);
-}
 
 // The name without its folders and its suffix.
 std::string_view base_name(std::string_view path) {
@@ -51,7 +40,7 @@ int take_language(const char* path, code_pins& pins) {
                         shown_name(path).text);
   }
   const std::string_view base = base_name(name);
-  if (!is_vhdl_identifier(base) || base.size() >= sizeof pins.package) {
+  if (!is_vhdl_identifier(base) || is_vhdl93_reserved(base) || base.size() >= sizeof pins.package) {
     char text[CONSTANT_SIZE];
     const std::size_t length = base.copy(text, sizeof text - 1);
     text[length] = '\0';
@@ -246,16 +235,8 @@ int report_no_regular_file(const char* path) {
 // A codes file that is also standard output, the table or the notice file
 // would be read as one and written as the other.
 int check_apart_from_the_run(const char* path, const char* table_path, const char* notice_path) {
-  if (names_standard_output(path))
-    return report_error(about_file(path), "the codes file '%s' is standard output.",
-                        shown_name(path).text);
-  if (table_path != nullptr && same_regular_file(path, table_path))
-    return report_error(about_file(path), "the codes file '%s' is the table '%s'.",
-                        shown_name(path).text, shown_name(table_path).text);
-  if (notice_path != nullptr && same_regular_file(path, notice_path))
-    return report_error(about_file(path), "the codes file '%s' is the notice file '%s'.",
-                        shown_name(path).text, shown_name(notice_path).text);
-  return 0;
+  const run_file others[] = {{"the table", table_path}, {"the notice file", notice_path}};
+  return check_apart_from_run(path, "the codes file", others, std::size(others));
 }
 
 }  // namespace

@@ -55,10 +55,14 @@ int check_before_writing(const kelbro_options& options, kelbro_run& run, code_pi
   return 0;
 }
 
+hdl_language language_of(const kelbro_options& options) {
+  return options.vhdl ? hdl_language::vhdl : hdl_language::verilog;
+}
+
 // The ROM in its language on standard output: the notice, the field ROMs
 // and mc_rom, the opcode summary.
 int write_rom(const kelbro_options& options, kelbro_run& run, const code_pins* pins) {
-  const hdl_language language = options.vhdl ? hdl_language::vhdl : hdl_language::verilog;
+  const hdl_language language = language_of(options);
   write_notice_header(stdout, options.notice_path != nullptr ? &run.notice : nullptr, language);
   run.text.file = stdout;
   run.text.used = 0;
@@ -77,8 +81,7 @@ int write_testbench_file(const kelbro_options& options, kelbro_run& run) {
   fill_rom_words(run.table, run.catalogue, run.words);
   run.text.file = file;
   run.text.used = 0;
-  write_testbench(run.table, run.catalogue, run.words,
-                  options.vhdl ? hdl_language::vhdl : hdl_language::verilog, run.text);
+  write_testbench(run.table, run.catalogue, run.words, language_of(options), run.text);
   return commit_replacement(run.testbench);
 }
 

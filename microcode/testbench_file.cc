@@ -1,9 +1,9 @@
 #include "microcode/testbench_file.h"
 
 #include "common/ascii.h"
-#include "common/files.h"
 #include "common/message.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -11,29 +11,21 @@ namespace {
 constexpr replacement_role TESTBENCH_ROLE = {".kelbro-testbench-", ".kelbro-testbench-old-",
                                              "Error:  Can't open '%s'.", false};
 
-bool ends_with(std::string_view name, std::string_view suffix) {
-  return name.size() > suffix.size() &&
-         equal_ignoring_case(name.substr(name.size() - suffix.size()), suffix);
-}
-
-int report_testbench(const char* path, const char* format, const char* other = nullptr) {
-  return report_error(about_file(path), format, shown_name(path).text,
-                      other != nullptr ? shown_name(other).text : "");
-}
-
 int check_language(const kelbro_options& options) {
   const char* path = options.testbench_path;
   const std::string_view name(path);
-  const bool verilog = ends_with(name, ".v") || ends_with(name, ".sv");
-  const bool vhdl = ends_with(name, ".vhd") || ends_with(name, ".vhdl");
+  const bool verilog = has_suffix(name, ".v") || has_suffix(name, ".sv");
+  const bool vhdl = has_suffix(name, ".vhd") || has_suffix(name, ".vhdl");
+  const message_place place = about_file(path);
   if (!verilog && !vhdl)
-    return report_testbench(path,
-                            "the testbench '%s' wants a name ending in .v, .sv, .vhd or .vhdl.");
+    return report_error(place, "the testbench '%s' wants a name ending in .v, .sv, .vhd or .vhdl.",
+                        shown_name(path).text);
   if (vhdl && !options.vhdl)
-    return report_testbench(path, "the testbench '%s' is VHDL; give --vhdl, or name it .v.");
+    return report_error(place, "the testbench '%s' is VHDL; give --vhdl, or name it .v.",
+                        shown_name(path).text);
   if (verilog && options.vhdl)
-    return report_testbench(path,
-                            "the testbench '%s' is Verilog; --vhdl needs a .vhd or .vhdl one.");
+    return report_error(place, "the testbench '%s' is Verilog; --vhdl needs a .vhd or .vhdl one.",
+                        shown_name(path).text);
   return 0;
 }
 
@@ -44,18 +36,11 @@ void plan_testbench(const char* path, replacement& file) {
 }
 
 int check_testbench(const kelbro_options& options) {
-  const char* path = options.testbench_path;
   if (check_language(options) != 0) return 1;
-  if (names_standard_output(path))
-    return report_testbench(path, "the testbench '%s' is standard output.");
-  const char* others[] = {options.table_path, options.notice_path, options.codes_path};
-  const char* formats[] = {"the testbench '%s' is the table '%s'.",
-                           "the testbench '%s' is the notice file '%s'.",
-                           "the testbench '%s' is the codes file '%s'."};
-  for (int i = 0; i < 3; ++i)
-    if (others[i] != nullptr && same_regular_file(path, others[i]))
-      return report_testbench(path, formats[i], others[i]);
-  return 0;
+  const run_file others[] = {{"the table", options.table_path},
+                             {"the notice file", options.notice_path},
+                             {"the codes file", options.codes_path}};
+  return check_apart_from_run(options.testbench_path, "the testbench", others, std::size(others));
 }
 
 std::FILE* open_testbench(replacement& file) {

@@ -2,6 +2,7 @@
 
 #include "common/message.h"
 #include "common/text.h"
+#include "microcode/vhdl_writer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -233,16 +234,6 @@ void write_verilog_testbench(const bench_source& bench, text_out& out) {
 }
 
 // --- VHDL
-
-void put_vhdl_type(text_out& out, int bits) {
-  if (bits < 2) {
-    put(out, "std_logic");
-    return;
-  }
-  put(out, "std_logic_vector(");
-  put_number_text(out, bits - 1);
-  put(out, " downto 0)");
-}
 
 constexpr const char* VHDL_HELPERS =
     "  function vec(bit_value : std_logic) return std_logic_vector is\n"

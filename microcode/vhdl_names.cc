@@ -72,8 +72,7 @@ int report_field(const microcode_table& table, const char* name, const char* rea
 }
 
 int check_field_name(const microcode_table& table, const char* name) {
-  if (!is_letter(name[0]) || !fits_vhdl_name(name))
-    return report_field(table, name, "is no VHDL identifier");
+  if (!is_vhdl_identifier(name)) return report_field(table, name, "is no VHDL identifier");
   if (is_vhdl_reserved(name)) return report_field(table, name, "is a reserved word of VHDL");
   for (const rom_name& taken : ROM_NAMES)
     if (std::string_view(name) == taken.field)
@@ -88,6 +87,13 @@ int check_field_name(const microcode_table& table, const char* name) {
 bool fits_vhdl_name(std::string_view name) {
   if (name.empty() || name.front() == '_' || name.back() == '_') return false;
   return name.find('$') == std::string_view::npos && name.find("__") == std::string_view::npos;
+}
+
+bool is_vhdl_identifier(std::string_view name) {
+  if (name.empty() || !is_letter(name.front()) || !fits_vhdl_name(name)) return false;
+  for (char c : name)
+    if (!is_letter(c) && !is_digit(c) && c != '_') return false;
+  return true;
 }
 
 bool is_vhdl93_reserved(std::string_view name) {

@@ -11,6 +11,10 @@
 // has: no "$", no doubled "_", none at either end.
 bool fits_vhdl_name(std::string_view name);
 
+// A VHDL identifier: a letter, then letters, digits and single
+// underscores, none at the end; reserved words aside.
+bool is_vhdl_identifier(std::string_view name);
+
 // A reserved word of VHDL-93, or of VHDL-2008 (which has them all and
 // more), in any case.
 bool is_vhdl93_reserved(std::string_view name);

@@ -19,17 +19,6 @@ struct rom_source {
   const char* package;  // null without a codes package
 };
 
-// The type of a port of `bits` bits, as the codes package types it.
-void put_type(text_out& out, int bits) {
-  if (bits < 2) {
-    put(out, "std_logic");
-    return;
-  }
-  put(out, "std_logic_vector(");
-  put_number(out, bits - 1, 1);
-  put(out, " downto 0)");
-}
-
 void put_context(text_out& out, const rom_source& rom) {
   put(out, VHDL_RULE_LINE);
   put(out, VHDL_RULE_LINE);
@@ -48,7 +37,7 @@ void put_port(text_out& out, std::string_view name, std::size_t width, std::stri
   put(out, "    ");
   put_padded(out, name, width);
   put(out, mode);
-  put_type(out, bits);
+  put_vhdl_type(out, bits);
   put(out, last ? ");\n" : ";\n");
 }
 
@@ -62,7 +51,7 @@ void put_constant(text_out& out, std::string_view name, const field_values& fiel
   put(out, "_MC_");
   put_padded(out, field.values[k], CONSTANT_NAME_WIDTH);
   put(out, " : ");
-  put_type(out, bits);
+  put_vhdl_type(out, bits);
   put(out, bits < 2 ? " := '" : " := \"");
   put(out, digits);
   put(out, bits < 2 ? "';\n" : "\";\n");
@@ -134,7 +123,7 @@ void put_top_entity(text_out& out, const rom_source& rom) {
              field_width(rom.catalogue.fields[p].value_count), p == fields - 1);
   put(out, "end entity mc_rom;\n\narchitecture structure of mc_rom is\n");
   put(out, "  signal addr : ");
-  put_type(out, ADDRESS_BITS);
+  put_vhdl_type(out, ADDRESS_BITS);
   put(out, ";\nbegin\n  addr <= opcode & step;\n\n");
   for (int p = 0; p < fields; ++p) {
     const std::string_view name = field_name(rom.table, p);
@@ -153,6 +142,16 @@ void put_top_entity(text_out& out, const rom_source& rom) {
 }
 
 }  // namespace
+
+void put_vhdl_type(text_out& out, int bits) {
+  if (bits < 2) {
+    put(out, "std_logic");
+    return;
+  }
+  put(out, "std_logic_vector(");
+  put_number(out, bits - 1, 1);
+  put(out, " downto 0)");
+}
 
 void write_vhdl(const microcode_table& table, const field_catalogue& catalogue, const char* package,
                 text_out& out) {

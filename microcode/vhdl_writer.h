@@ -12,3 +12,7 @@
 // package's; without one, each field's architecture declares its own.
 void write_vhdl(const microcode_table& table, const field_catalogue& catalogue, const char* package,
                 text_out& out);
+
+// The VHDL type of a field of `bits` bits, as the codes package types it:
+// std_logic for one bit, else std_logic_vector(bits-1 downto 0).
+void put_vhdl_type(text_out& out, int bits);

@@ -1,6 +1,5 @@
 #include "opstats/baseline.h"
 
-#include "common/ascii.h"
 #include "common/files.h"
 #include "common/message.h"
 #include "opstats/csv.h"
@@ -40,9 +39,8 @@ bool take_opcode_line(const char* at, baseline_report& baseline) {
   char cells[REPORT_CELLS][CELL_SIZE];
   for (int c = 0; c < REPORT_CELLS; ++c)
     if (!take_csv_cell(at, cells[c], CELL_SIZE, false)) return false;
-  const char* code = cells[0];
-  if (!is_hex_digit(code[0]) || !is_hex_digit(code[1]) || code[2] != '\0') return false;
-  return take_percent(cells[4], &baseline.percent[hex_value(code[0]) * 16 + hex_value(code[1])]);
+  const int opcode = opcode_cell(cells[0]);
+  return opcode >= 0 && take_percent(cells[4], &baseline.percent[opcode]);
 }
 
 int read_report_lines(std::FILE* file, baseline_report& baseline) {

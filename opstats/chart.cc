@@ -41,10 +41,6 @@ void write_escaped(std::FILE* out, const char* text) {
   }
 }
 
-double percent_of(std::uint64_t part, std::uint64_t whole) {
-  return whole == 0 ? 0 : static_cast<double>(part) * 100 / static_cast<double>(whole);
-}
-
 // The bars: the rows that ran, the largest first, and the rest summed.
 int gather_bars(const report_sources& sources, const report_rows& rows, bar bars[]) {
   int count = 0;

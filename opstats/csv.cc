@@ -1,5 +1,7 @@
 #include "opstats/csv.h"
 
+#include "common/ascii.h"
+
 bool take_csv_cell(const char*& at, char* cell, std::size_t size, bool last) {
   std::size_t length = 0;
   auto keep = [&](char c) {
@@ -18,4 +20,9 @@ bool take_csv_cell(const char*& at, char* cell, std::size_t size, bool last) {
   if (*at == ',') ++at;
   cell[length] = '\0';
   return true;
+}
+
+int opcode_cell(const char* text) {
+  if (!is_hex_digit(text[0]) || !is_hex_digit(text[1]) || text[2] != '\0') return -1;
+  return hex_value(text[0]) * 16 + hex_value(text[1]);
 }

@@ -10,3 +10,6 @@
 // end of the line, commas and all. False for a quoted cell that does not
 // end.
 bool take_csv_cell(const char*& at, char* cell, std::size_t size, bool last);
+
+// An opcode's cell, exactly two hexadecimal digits: its value, or -1.
+int opcode_cell(const char* text);

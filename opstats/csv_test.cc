@@ -37,4 +37,13 @@ TEST(TakeCsvCell, QuotesCommasAndTheLastCell) {
   for (const split_case& c : cases) EXPECT_EQ(cells_of(c.line, c.count), c.cells) << c.line;
 }
 
+TEST(OpcodeCell, ExactlyTwoHexDigits) {
+  const struct {
+    const char* text;
+    int opcode;
+  } cases[] = {{"A9", 0xA9}, {"a9", 0xA9}, {"00", 0x00}, {"FF", 0xFF}, {"$A9", -1},
+               {"A", -1},    {"A9 ", -1},  {"G0", -1},   {"", -1},     {"100", -1}};
+  for (const auto& c : cases) EXPECT_EQ(opcode_cell(c.text), c.opcode) << c.text;
+}
+
 }  // namespace

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::string_view VERILOG_HEADING = "//--,Neumonic,";
 constexpr std::string_view VHDL_HEADING = "--,Neumonic,";
-constexpr int SUMMARY_CELLS = 6;  // the flags, the last, may hold commas
-
-// Two hex digits, after a "$" or not; -1 for anything else.
-int opcode_of(const char* text) {
-  if (*text == '$') ++text;
-  if (!is_hex_digit(text[0]) || !is_hex_digit(text[1]) || text[2] != '\0') return -1;
-  return hex_value(text[0]) * 16 + hex_value(text[1]);
-}
 
 // A whole decimal number of clocks; -1 for anything else.
 int clocks_of(const char* text) {
@@ -36,18 +28,19 @@ int clocks_of(const char* text) {
 // One summary line after its comment mark: the opcode's facts, the first
 // line of an opcode kept.
 bool take_instruction(const char* at, microcode_summary& summary) {
-  static char cells[SUMMARY_CELLS][SUMMARY_CELL_SIZE];
   for (int c = 0; c < SUMMARY_CELLS; ++c)
-    if (!take_csv_cell(at, cells[c], SUMMARY_CELL_SIZE, c == SUMMARY_CELLS - 1)) return false;
-  const int opcode = opcode_of(cells[2]);
-  const int clocks = clocks_of(cells[4]);
+    if (!take_csv_cell(at, summary.cells[c], SUMMARY_CELL_SIZE, c == SUMMARY_CELLS - 1))
+      return false;
+  const int opcode =
+      opcode_cell(summary.cells[2][0] == '$' ? summary.cells[2] + 1 : summary.cells[2]);
+  const int clocks = clocks_of(summary.cells[4]);
   if (opcode < 0 || clocks < 0) return false;
   instruction_facts& facts = summary.opcodes[opcode];
   if (facts.present) return true;
   facts.present = true;
   facts.clocks = clocks;
-  std::strcpy(facts.mnemonic, cells[0]);
-  std::strcpy(facts.mode, cells[1]);
+  std::strcpy(facts.mnemonic, summary.cells[0]);
+  std::strcpy(facts.mode, summary.cells[1]);
   ++summary.instruction_count;
   return true;
 }

@@ -12,6 +12,7 @@
 
 constexpr std::size_t SUMMARY_LINE_SIZE = 4096;
 constexpr std::size_t SUMMARY_CELL_SIZE = 512;  // a cell of a table line of 511 characters
+constexpr int SUMMARY_CELLS = 6;                // the flags, the last, may hold commas
 
 struct instruction_facts {
   bool present;  // the microcode has an instruction for the opcode
@@ -26,7 +27,8 @@ struct microcode_summary {
   instruction_facts opcodes[OPCODE_COUNT];  // where two lines give one opcode, the first
   line_reader reader;
   char line[SUMMARY_LINE_SIZE];
-  char skipped[SUMMARY_LINE_SIZE];  // the rest of a longer line
+  char skipped[SUMMARY_LINE_SIZE];               // the rest of a longer line
+  char cells[SUMMARY_CELLS][SUMMARY_CELL_SIZE];  // of the line being read
 };
 
 // Reads the summary of the ROM at `path`. Returns 0, or 1 after the

@@ -63,10 +63,6 @@ void add_opcode(const report_sources& sources, report_rows& rows, int opcode) {
   rows.total_cycles += count * static_cast<std::uint64_t>(clocks);
 }
 
-double percent_of(std::uint64_t part, std::uint64_t whole) {
-  return whole == 0 ? 0 : static_cast<double>(part) * 100 / static_cast<double>(whole);
-}
-
 // A row that the comma-separated report lists: it ran, it is named, or the
 // baseline had it.
 bool is_listed(const report_row& row) { return row.count > 0 || row.named || row.baseline > 0; }
@@ -200,6 +196,10 @@ int by_move_descending(const void* a, const void* b) {
 }
 
 }  // namespace
+
+double percent_of(std::uint64_t part, std::uint64_t whole) {
+  return whole == 0 ? 0 : static_cast<double>(part) * 100 / static_cast<double>(whole);
+}
 
 int by_weight_descending(const void* a, const void* b) {
   const auto* left = static_cast<const report_row*>(a);

@@ -40,6 +40,9 @@ struct report_rows {
   std::uint64_t total_cycles;
 };
 
+// `part` of `whole` in percent; 0 of nothing.
+double percent_of(std::uint64_t part, std::uint64_t whole);
+
 // The rows of the report in its order: the larger share of cycles first
 // (with --microcode), then the larger count, then the lower opcode.
 void build_rows(const report_sources& sources, report_rows& rows);

@@ -17,21 +17,11 @@ constexpr int MOVED_STATUS = 2;
 
 // The chart is none of the run's other files.
 int check_chart(const vistal_options& options) {
-  const char* path = options.svg_path;
-  if (names_standard_output(path))
-    return report_error(about_file(path), "the chart '%s' is standard output.",
-                        shown_name(path).text);
-  const char* inputs[] = {options.microcode_path, options.baseline_path};
-  const char* kinds[] = {"the microcode ROM", "the baseline"};
-  for (int i = 0; i < 2; ++i)
-    if (inputs[i] != nullptr && same_regular_file(path, inputs[i]))
-      return report_error(about_file(path), "the chart '%s' is %s '%s'.", shown_name(path).text,
-                          kinds[i], shown_name(inputs[i]).text);
-  for (int i = 0; i < options.log_count; ++i)
-    if (same_regular_file(path, options.log_paths[i]))
-      return report_error(about_file(path), "the chart '%s' is the log '%s'.",
-                          shown_name(path).text, shown_name(options.log_paths[i]).text);
-  return 0;
+  run_file others[LOGS_MAX + 2] = {{"the microcode ROM", options.microcode_path},
+                                   {"the baseline", options.baseline_path}};
+  for (int i = 0; i < options.log_count; ++i) others[2 + i] = {"the log", options.log_paths[i]};
+  return check_apart_from_run(options.svg_path, "the chart", others,
+                              static_cast<std::size_t>(options.log_count) + 2);
 }
 
 // Counts log i into a tally of its own. Returns 0, or 1 after the message.
