@@ -30,13 +30,26 @@ args=()
 if [ -f "$case_dir/args" ]; then
   mapfile -t args < "$case_dir/args"
 fi
-if [ -d "$case_dir/in" ]; then
-  cp -a "$case_dir/in/." "$run_dir/"
+# run_program: the program on a fresh copy of in/, its status in $status.
+run_program() {
+  rm -rf "$run_dir" && mkdir "$run_dir"
+  if [ -d "$case_dir/in" ]; then
+    cp -a "$case_dir/in/." "$run_dir/"
+  fi
+  status=0
+  (cd "$run_dir" && run "$program" "${args[@]}" \
+     > "$texts/stdout" 2> "$texts/stderr") || status=$?
+}
+run_program
+# Wine now and then fails to start a program under load: the run ends with
+# a status other than 0 and nothing on either stream, which no program of
+# the kit does (each failure is a line on both). Such a run is made once
+# more, and said; a program that fails so twice fails the case.
+if [ -n "${KIT_RUN_PREFIX:-}" ] && [ "$status" != 0 ] && [ ! -s "$texts/stdout" ] &&
+  [ ! -s "$texts/stderr" ]; then
+  echo "note: $KIT_RUN_PREFIX ended with status $status and no output; the case runs once more"
+  run_program
 fi
-
-status=0
-(cd "$run_dir" && run "$program" "${args[@]}" \
-   > "$texts/stdout" 2> "$texts/stderr") || status=$?
 
 # as_written FILE: sets $written to the path of FILE's text as the comparisons
 # see it.

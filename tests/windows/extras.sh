@@ -73,14 +73,32 @@ code_in() {
 for i in $(seq 8); do
   awk -F, -v OFS=, -v i="$i" '$1 == "" && $14 == 1 && $15 == "INC" { $15 = "INC" i } { print }' t.csv > "t$i.csv"
 done
+# A run that wine failed to start (a status other than 0 and no output at
+# all, which kelbro_verilog never gives) is made once more after the others.
+# The file is read only once every run has ended: a run that rewrites it in
+# place (where a rename is refused) has it empty for a moment.
 for runs in 4 8; do for round in 1 2; do
   rm -f shared.vh
   wine "$kelbro_verilog" --codes shared.vh t.csv > /dev/null 2>&1 || fail "$runs at once: the first run failed"
   pids=()
   for i in $(seq $runs); do wine "$kelbro_verilog" --codes shared.vh "t$i.csv" > "at_once$i.v" 2> "at_once$i.stderr" & pids+=($!); done
+  statuses=()
   for i in $(seq $runs); do
-    wait "${pids[$((i - 1))]}" ||
-      fail "$runs at once, round $round: run $i failed: '$(tr -d '\r' < "at_once$i.v" | tail -n 1)', said '$(head -c 300 "at_once$i.stderr")'"
+    status=0
+    wait "${pids[$((i - 1))]}" || status=$?
+    statuses+=("$status")
+  done
+  for i in $(seq $runs); do
+    status=${statuses[$((i - 1))]}
+    if [ "$status" != 0 ] && [ ! -s "at_once$i.v" ] && [ ! -s "at_once$i.stderr" ]; then
+      echo "note: $runs at once, round $round: wine ended run $i with status $status and no output; it runs once more"
+      status=0
+      wine "$kelbro_verilog" --codes shared.vh "t$i.csv" > "at_once$i.v" 2> "at_once$i.stderr" || status=$?
+    fi
+    [ "$status" = 0 ] ||
+      fail "$runs at once, round $round: run $i failed with status $status, $(wc -c < "at_once$i.v") bytes: '$(tr -d '\r' < "at_once$i.v" | tail -n 1)', said '$(head -c 300 "at_once$i.stderr")'"
+  done
+  for i in $(seq $runs); do
     file_code=$(code_in shared.vh "INC$i") rom_code=$(code_in "at_once$i.v" "INC$i")
     [ -n "$file_code" ] && [ -n "$rom_code" ] && [ "$file_code" = "$((16#$rom_code))" ] ||
       fail "$runs at once, round $round: the file gives INC$i code '$file_code', run $i's ROM '$rom_code'"
